@@ -1,0 +1,98 @@
+#pragma once
+// Timeline clips: containers with numbered frames (from 1) that play by themselves.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rt/display.h"
+
+namespace rt {
+
+// What the art says happens when the play head enters a frame.
+struct FrameAction {
+    enum class Kind { Stop, GotoAndPlay, GotoAndStop, Dispatch };
+    Kind kind = Kind::Stop;
+    int frame = 0;          // for the gotos
+    std::string eventName;  // for Dispatch (a plain, non-bubbling event sent on the clip)
+};
+
+// Where a timeline child sits on one frame.
+struct Placement {
+    double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+    bool visible = true;
+};
+
+// Interpolation curves for tweened spans (shared with the tween manager).
+enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, BackIn, BackOut, BackInOut, BounceOut };
+double applyEase(Ease ease, double t);
+
+// One child across the frames that hold it: one object for the whole life of the clip.
+struct TimelineTrack {
+    std::string name;  // instance name
+    std::function<std::shared_ptr<DisplayObject>()> make;
+    struct Span {
+        int first = 1, last = 1;  // inclusive frame range
+        Placement start;
+        Placement end;            // used when tweened
+        bool tweened = false;
+        Ease ease = Ease::Linear;
+    };
+    std::vector<Span> spans;  // in frame order, not overlapping
+};
+
+struct Timeline {
+    int frameCount = 1;
+    std::vector<TimelineTrack> tracks;  // bottom first
+    std::map<std::string, int> labels;
+    std::map<int, std::vector<FrameAction>> actions;
+};
+
+class Clip : public Sprite {
+public:
+    // A clip without a timeline has one empty frame.
+    explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr);
+    ~Clip() override;
+
+    int currentFrame() const { return frame_; }
+    int totalFrames() const;
+    bool isPlaying() const { return playing_; }
+    std::string currentLabel() const;  // the label of the latest labelled frame at or before this one
+    int frameOfLabel(const std::string& label) const;  // 0 when unknown
+
+    void play() { playing_ = true; }
+    void stop() { playing_ = false; }
+    // Gotos clamp to 1..totalFrames, enter the frame at once and run its script in this call.
+    void gotoAndStop(int frame);
+    void gotoAndPlay(int frame);
+    void gotoAndStop(const std::string& label);
+    void gotoAndPlay(const std::string& label);
+    void nextFrame();
+    void prevFrame();
+
+    // Replaces whatever the frame does when entered (the art's actions or an earlier script).
+    // An empty function clears it.
+    void setFrameScript(int frame, std::function<void()> script);
+
+    // Driven by the frame loop: move the play head one frame (wrapping at the end) without
+    // running the entered frame's script yet...
+    void advance();
+    // ...which runs here, after the frame events of the same tick.
+    void runPendingScript();
+
+private:
+    void enterFrame(int frame);
+    void applyFrame();
+    void runScript(int frame);
+    std::shared_ptr<const Timeline> timeline_;
+    std::vector<std::shared_ptr<DisplayObject>> trackObjects_;
+    std::vector<Placement> applied_;  // the placement last written per track (code may take over)
+    std::vector<bool> takenOver_;
+    std::map<int, std::function<void()>> scripts_;
+    int frame_ = 1;
+    bool playing_ = true;
+    bool scriptPending_ = false;
+};
+
+}  // namespace rt

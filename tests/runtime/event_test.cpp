@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rt/event.h"
+
+namespace {
+
+using rt::Event;
+using rt::EventSource;
+
+class Recorder {
+public:
+    std::vector<std::string> log;
+    void onPing(Event&) { log.push_back("member"); }
+};
+
+TEST(Events, PriorityDescendingThenOrderOfAddition) {
+    EventSource src;
+    std::vector<std::string> log;
+    src.on("ping", [&](Event&) { log.push_back("a0"); });
+    src.on("ping", [&](Event&) { log.push_back("b5"); }, 5);
+    src.on("ping", [&](Event&) { log.push_back("c0"); });
+    src.on("ping", [&](Event&) { log.push_back("dmax"); }, 2147483647);
+    src.dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"dmax", "b5", "a0", "c0"}));
+}
+
+TEST(Events, AddingTheSameListenerAgainChangesNothing) {
+    EventSource src;
+    Recorder r;
+    EXPECT_TRUE(src.listen("ping", &r, &Recorder::onPing));
+    EXPECT_FALSE(src.listen("ping", &r, &Recorder::onPing, 100));  // keeps place and priority
+    src.dispatch("ping");
+    EXPECT_EQ(r.log.size(), 1u);
+    EXPECT_TRUE(src.unlisten("ping", &r, &Recorder::onPing));
+    src.dispatch("ping");
+    EXPECT_EQ(r.log.size(), 1u);
+}
+
+TEST(Events, ListenersAddedOrRemovedDuringDelivery) {
+    EventSource src;
+    std::vector<std::string> log;
+    rt::ListenerKey late, victim;
+    src.on("ping", [&](Event&) {
+        log.push_back("first");
+        late = src.on("ping", [&](Event&) { log.push_back("late"); });
+        src.removeListener("ping", victim);
+    });
+    victim = src.on("ping", [&](Event&) { log.push_back("victim"); });
+    src.dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    log.clear();
+    src.dispatch("ping");  // the late one hears the next delivery
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
+}
+
+TEST(Events, StopImmediatelyAndErrorsAreContained) {
+    EventSource src;
+    std::vector<std::string> errors;
+    rt::setErrorSink([&](const std::string&, const std::string& m) { errors.push_back(m); });
+    int after = 0;
+    src.on("ping", [&](Event&) { throw std::runtime_error("boom"); }, 3);
+    src.on("ping", [&](Event& e) { e.stopImmediatePropagation(); }, 2);
+    src.on("ping", [&](Event&) { ++after; }, 1);
+    src.dispatch("ping");
+    rt::setErrorSink(nullptr);
+    EXPECT_EQ(errors, (std::vector<std::string>{"boom"}));
+    EXPECT_EQ(after, 0);
+}
+
+TEST(Events, CloneCopiesTypeAndFlagsButNotDelivery) {
+    Event e("x", true, true);
+    EventSource src;
+    src.dispatch(e);
+    auto c = e.clone();
+    EXPECT_EQ(c->type(), "x");
+    EXPECT_TRUE(c->bubbles());
+    EXPECT_TRUE(c->cancelable());
+    EXPECT_EQ(c->target(), nullptr);
+}
+
+TEST(Events, GuardRemovesItsListenersAndSurvivesDeadSources) {
+    int heard = 0;
+    EventSource kept;
+    {
+        rt::ListenerGuard guard;
+        auto doomed = std::make_unique<EventSource>();
+        guard.add(kept, "ping", [&](Event&) { ++heard; });
+        guard.add(*doomed, "ping", [&](Event&) { ++heard; });
+        doomed.reset();  // the guard must not touch it later
+        kept.dispatch("ping");
+    }
+    kept.dispatch("ping");
+    EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
