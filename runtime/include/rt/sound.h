@@ -1,0 +1,84 @@
+#pragma once
+// Sounds and the audio back-end. Sounds are decoded PCM; a back-end plays them on channels.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct SoundData {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 2;
+    std::vector<std::int16_t> samples;  // interleaved
+    double durationMs() const {
+        return channels > 0 && sampleRate > 0 ? 1000.0 * double(samples.size()) / channels / sampleRate : 0;
+    }
+};
+
+// Decodes a RIFF WAVE file (PCM 8/16 bit, mono or stereo). Throws std::runtime_error naming the
+// problem when the data is not such a file.
+std::shared_ptr<const SoundData> decodeWav(const std::string& bytes, const std::string& name);
+
+class SoundChannel {
+public:
+    virtual ~SoundChannel() = default;
+    virtual void stop() = 0;
+    virtual void setVolume(double v) = 0;
+    virtual double volume() const = 0;
+    virtual bool playing() const = 0;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Plays from the start; loops is the number of plays (1 = once; large values loop "for ever").
+    virtual std::shared_ptr<SoundChannel> play(const std::shared_ptr<const SoundData>& sound, int loops,
+                                               double volume) = 0;
+    // Stops every sound that is playing, whoever started it.
+    virtual void stopAll() = 0;
+};
+
+// The process-wide back-end. Until one is set, a silent back-end that only keeps track.
+AudioBackend& audio();
+void setAudio(std::shared_ptr<AudioBackend> backend);
+
+// Records every play and stop, and plays nothing: for tests and headless runs.
+class RecordingAudio : public AudioBackend {
+public:
+    struct Play {
+        std::string name;
+        int loops;
+        double volume;
+    };
+    std::shared_ptr<SoundChannel> play(const std::shared_ptr<const SoundData>& sound, int loops,
+                                       double volume) override;
+    void stopAll() override;
+    std::vector<Play> plays;
+    int stopAllCount = 0;
+    // Channels still playing (a channel stops when stopped, by stopAll, or when its time is up
+    // on the loop's clock).
+    std::vector<std::string> playingNames() const;
+
+private:
+    struct Ch;
+    std::vector<std::weak_ptr<Ch>> channels_;
+};
+
+// The named sound service: one sound per name; registering again replaces it.
+class SoundLibrary {
+public:
+    static SoundLibrary& instance();
+    void add(const std::string& name, std::shared_ptr<const SoundData> sound);
+    std::shared_ptr<const SoundData> get(const std::string& name) const;
+    // Plays a one-shot effect by name at volume 1; unknown names play nothing.
+    std::shared_ptr<SoundChannel> playEffect(const std::string& name);
+    void clear() { sounds_.clear(); }
+
+private:
+    std::map<std::string, std::shared_ptr<const SoundData>> sounds_;
+};
+
+}  // namespace rt
