@@ -1,0 +1,13 @@
+# The game framework every module shares: one library built from the framework folders.
+set(FRAMEWORK_DIRS api layout data utils manager baidupush game property modules/ad)
+set(FRAMEWORK_SOURCES "")
+foreach(dir ${FRAMEWORK_DIRS})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND FRAMEWORK_SOURCES ${srcs})
+endforeach()
+file(GLOB root_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/framework_root/*.cpp)
+list(APPEND FRAMEWORK_SOURCES ${root_srcs})
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+add_library(framework STATIC ${FRAMEWORK_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+target_include_directories(framework PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(framework PUBLIC rt_media PkgConfig::SODIUM)

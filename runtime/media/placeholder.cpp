@@ -1,0 +1,1 @@
+// Keeps the media library non-empty while it grows.
