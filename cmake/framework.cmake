@@ -1,13 +1,7 @@
-# The game framework every module shares: one library built from the framework folders.
-set(FRAMEWORK_DIRS api layout data utils manager baidupush game property modules/ad)
-set(FRAMEWORK_SOURCES "")
-foreach(dir ${FRAMEWORK_DIRS})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND FRAMEWORK_SOURCES ${srcs})
-endforeach()
-file(GLOB root_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/framework_root/*.cpp)
-list(APPEND FRAMEWORK_SOURCES ${root_srcs})
+# The game framework every module shares, built from framework/ (its folders and its root files).
+set(FRAMEWORK_DIR ${PROJECT_SOURCE_DIR}/framework)
+file(GLOB_RECURSE FRAMEWORK_SOURCES CONFIGURE_DEPENDS ${FRAMEWORK_DIR}/*.cpp)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 add_library(framework STATIC ${FRAMEWORK_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-target_include_directories(framework PUBLIC ${PROJECT_SOURCE_DIR})
+target_include_directories(framework PUBLIC ${FRAMEWORK_DIR})
 target_link_libraries(framework PUBLIC rt_media PkgConfig::SODIUM)
