@@ -119,6 +119,9 @@ private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
     bool takesPointer_ = true;
+    // Whether this object has been told it is on the stage (and not yet told it left), so that
+    // arrival and departure always come in pairs, whatever listeners do in between.
+    bool announcedOnStage_ = false;
     Container* parent_ = nullptr;
 };
 
@@ -179,6 +182,7 @@ protected:
 
 private:
     void attach(std::shared_ptr<DisplayObject> child, std::size_t index);
+    std::shared_ptr<DisplayObject> detach(DisplayObject* child);
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool childrenTakePointer_ = true;
     DisplayObject* mask_ = nullptr;

@@ -57,6 +57,7 @@ private:
     Point pointer_;
     bool down_ = false;
     std::weak_ptr<DisplayObject> pressed_;
+    bool pressedStage_ = false;  // the press went to the stage (which need not be in a shared_ptr)
     std::weak_ptr<DisplayObject> dragged_;
     Point dragOffset_;  // object position minus pointer, in the parent's space
 };
