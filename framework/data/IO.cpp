@@ -1,0 +1,172 @@
+#include "data/IO.h"
+
+#include <stdexcept>
+
+#include "api/API.h"
+#include "api/UtilsAPI.h"
+#include "data/EncryptedStore.h"
+#include "data/SOL.h"
+#include "data/StorageFile.h"
+#include "data/StoreFormat.h"
+#include "rt/event.h"
+#include "rt/loop.h"
+#include "rt/system.h"
+#include "rt/timer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Largest file the file helpers read back.
+constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+
+void warnAboutWipe() {
+    rt::Loop* loop = rt::Loop::currentOrNull();
+    if (!loop) return;
+    loop->timers().after(IO::DEBUG_WARNING_DELAY_MS, [] {
+        UtilsAPI::showInfo(IO::DEBUG_WARNING);
+        UtilsAPI::alert("提示", IO::DEBUG_WARNING);
+    });
+}
+
+}  // namespace
+
+// Opened lazily so that settings made before the first use count.
+struct IO::Stores {
+    StorageSettings settings;
+    bool debugRun = false;
+    bool opened = false;
+    std::unique_ptr<EncryptedStore> encrypted;  // null while it fails
+    std::unique_ptr<SOL> sol;
+
+    void close() {
+        encrypted.reset();
+        sol.reset();
+        opened = false;
+    }
+    void open() {
+        if (opened) return;
+        opened = true;
+        fs::path folder = IO::storageFolder();
+        sol = std::make_unique<SOL>(IO::FILE_NAME, folder);
+        if (!settings.encryptedStore) return;
+        try {
+            encrypted = std::make_unique<EncryptedStore>(
+                folder / IO::ENCRYPTED_STORE_NAME, settings.keyFile.value_or(folder / IO::KEY_FILE_NAME));
+        } catch (const std::exception& e) {
+            rt::reportError("storage",
+                            std::string("encrypted store unavailable, using the shared store: ") + e.what());
+        }
+    }
+};
+
+IO::Stores& IO::stores() {
+    static Stores s;
+    return s;
+}
+
+EncryptedStore* IO::encrypted() {
+    stores().open();
+    return stores().encrypted.get();
+}
+
+SOL& IO::sol() {
+    stores().open();
+    return *stores().sol;
+}
+
+fs::path IO::storageFolder() {
+    const Stores& s = stores();
+    if (s.settings.folder) return *s.settings.folder;
+    const rt::SystemFacts& facts = rt::systemFacts();
+    return s.debugRun ? facts.debugStorageFolder : facts.storageFolder;
+}
+
+void IO::configure(StorageSettings settings) {
+    stores().close();
+    stores().settings = std::move(settings);
+}
+
+void IO::setDebugRun(bool debug) {
+    if (stores().debugRun == debug) return;
+    stores().close();
+    stores().debugRun = debug;
+}
+
+void IO::writeData(const std::string& key, const Value& data) {
+    std::string k = FILE_NAME + key;
+    try {
+        EncryptedStore* store = encrypted();
+        if (!store) throw StoreError("no encrypted store");
+        store->set(k, StoreFormat::encode(data));
+    } catch (const std::exception&) {
+        sol().setData(k, data);
+    }
+}
+
+Value IO::readData(const std::string& key) {
+    std::string k = FILE_NAME + key;
+    try {
+        EncryptedStore* store = encrypted();
+        if (!store) throw StoreError("no encrypted store");
+        std::optional<Bytes> bytes = store->get(k);
+        // A working store without the entry answers null; the fallback is not asked.
+        if (!bytes) return Value();
+        return StoreFormat::decode(*bytes);
+    } catch (const std::exception& e) {
+        if (encrypted()) rt::reportError("storage", std::string("stored entry rejected: ") + e.what());
+        return sol().getData(k);
+    }
+}
+
+void IO::deleteData(const std::string& key) {
+    if (key.empty()) throw std::invalid_argument("Please set the key to delete!");
+    std::string k = FILE_NAME + key;
+    try {
+        EncryptedStore* store = encrypted();
+        if (!store) throw StoreError("no encrypted store");
+        store->remove(k);
+    } catch (const std::exception&) {
+        sol().clear(k);
+    }
+}
+
+void IO::deleteAllData() {
+    API::registerAPIReadyCallback(Callback::make(warnAboutWipe));
+    try {
+        EncryptedStore* store = encrypted();
+        if (!store) throw StoreError("no encrypted store");
+        store->reset();
+    } catch (const std::exception&) {
+        sol().clear();
+    }
+}
+
+bool IO::writeFile(const std::string& name, const Bytes& bytes) {
+    if (!StorageFile::isSafeRelativeName(name)) return false;
+    try {
+        fs::path file = storageFolder() / name;
+        fs::create_directories(file.parent_path());
+        StorageFile::writeAtomically(file, bytes);
+        return true;
+    } catch (const std::exception& e) {
+        rt::reportError("storage", e.what());
+        return false;
+    }
+}
+
+std::optional<Bytes> IO::readFile(const std::string& name) {
+    if (!StorageFile::isSafeRelativeName(name)) return std::nullopt;
+    try {
+        return StorageFile::read(storageFolder() / name, MAX_FILE_BYTES);
+    } catch (const std::exception& e) {
+        rt::reportError("storage", e.what());
+        return std::nullopt;
+    }
+}
+
+bool IO::deleteFile(const std::string& name) {
+    if (!StorageFile::isSafeRelativeName(name)) return false;
+    std::error_code ec;
+    return fs::remove(storageFolder() / name, ec) && !ec;
+}

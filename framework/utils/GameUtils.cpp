@@ -1,0 +1,77 @@
+#include "utils/GameUtils.h"
+
+#include <cstdint>
+
+#include "api/UtilsAPI.h"
+#include "rt/clip.h"
+#include "rt/display.h"
+
+std::string GameUtils::formatTrackTime(int ms) {
+    // Whole-number ceilings; ms is not negative in use, and -0 must not show as "-0".
+    auto ceilDiv = [](std::int64_t n, std::int64_t d) { return n > 0 ? (n + d - 1) / d : n / d; };
+    if (ms < 60000) return std::to_string(ceilDiv(ms, 1000)) + "s";
+    return std::to_string(ceilDiv(ms, 60000)) + "m";
+}
+
+void GameUtils::gotoRateMe() {
+    UtilsAPI::rateMe();
+}
+
+namespace {
+
+// One child of a teardown. A sprite's teardown empties every child container (clips too);
+// a clip's teardown empties only child clips and merely removes other containers.
+void tearDownChild(rt::DisplayObject& child, bool clipTeardown) {
+    if (auto* bitmap = child.as<rt::Bitmap>()) {
+        bitmap->dispose();
+    } else if (auto* shape = child.as<rt::Shape>()) {
+        shape->clear();
+    } else if (clipTeardown) {
+        if (auto* clip = child.as<rt::Clip>()) GameUtils::distoryMc(clip);
+    } else if (auto* container = child.as<rt::Container>()) {
+        GameUtils::distorySprite(container);
+    }
+}
+
+void removeChildrenFromLast(rt::Container& container, bool clipTeardown) {
+    while (container.numChildren() > 0) {
+        std::size_t last = container.numChildren() - 1;
+        // Held while torn down, so the child outlives its removal from the tree.
+        std::shared_ptr<rt::DisplayObject> child = container.removeChildAt(last);
+        if (child) tearDownChild(*child, clipTeardown);
+    }
+}
+
+}  // namespace
+
+void GameUtils::distorySprite(rt::Container* container) {
+    if (!container) return;
+    removeChildrenFromLast(*container, false);
+}
+
+rt::Clip* GameUtils::clearMc(rt::Clip* clip) {
+    if (!clip) return nullptr;
+    clip->stop();
+    removeChildrenFromLast(*clip, true);
+    return clip;
+}
+
+void GameUtils::distoryMc(rt::Clip* clip) {
+    clearMc(clip);
+}
+
+std::shared_ptr<rt::Bitmap> GameUtils::creatbitmap(std::shared_ptr<const rt::Image> image) {
+    auto bitmap = rt::make<rt::Bitmap>(image);
+    if (image) bitmap->setPosition(-image->width / 2.0, -image->height / 2.0);
+    return bitmap;
+}
+
+std::shared_ptr<rt::Sprite> GameUtils::creatBitmap(std::shared_ptr<const rt::Image> image) {
+    auto holder = rt::make<rt::Sprite>();
+    holder->addChild(creatbitmap(std::move(image)));
+    return holder;
+}
+
+bool GameUtils::saveImage(const rt::Image&) {
+    return false;
+}
