@@ -1,6 +1,7 @@
 #include "rt/display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "rt/frame_registry.h"
@@ -176,10 +177,10 @@ Container::Container() = default;
 
 Container::~Container() {
     // Children kept elsewhere start over as never shown (this may be the stage going away).
-    auto forget = [](auto& self, DisplayObject& o) -> void {
+    auto forget = [](auto& recurse, DisplayObject& o) -> void {
         o.announcedOnStage_ = false;
         if (auto* c = o.as<Container>())
-            for (auto& child : c->children_) self(self, *child);
+            for (auto& child : c->children_) recurse(recurse, *child);
     };
     for (auto& child : children_) {
         child->parent_ = nullptr;

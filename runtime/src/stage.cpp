@@ -11,7 +11,6 @@ namespace {
 struct Hit {
     DisplayObject* target = nullptr;
     bool toContainer = false;
-    bool any() const { return target != nullptr || toContainer; }
 };
 
 bool localPoint(const DisplayObject& o, Point parentPoint, Point& local) {
@@ -35,38 +34,33 @@ bool insideMask(const Container& c, Point local) {
     return m == nullptr || covers(*m, local, true);
 }
 
-// Does the drawn content of this subtree (visible parts, inside masks) cover the point?
+// Does a container's drawing (its own content and visible children, inside its mask) cover this
+// point of its space?
+bool coversInside(const Container& c, Point local) {
+    if (!insideMask(c, local)) return false;
+    if (c.hitsContent(local)) return true;
+    const DisplayObject* mask = activeMask(c);
+    for (auto it = c.children().rbegin(); it != c.children().rend(); ++it)
+        if (it->get() != mask && covers(**it, local)) return true;
+    return false;
+}
+
 bool covers(const DisplayObject& o, Point parentPoint, bool ignoreOwnVisibility) {
     if (!o.visible() && !ignoreOwnVisibility) return false;
     Point local;
     if (!localPoint(o, parentPoint, local)) return false;
-    if (o.hitsContent(local)) {
-        auto* c = o.as<Container>();
-        if (c == nullptr || insideMask(*c, local)) return true;
-    }
     auto* c = o.as<Container>();
-    if (c == nullptr || !insideMask(*c, local)) return false;
-    const DisplayObject* mask = activeMask(*c);
-    for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
-        if (it->get() != mask && covers(**it, local)) return true;
-    return false;
+    return c != nullptr ? coversInside(*c, local) : o.hitsContent(local);
 }
 
 Hit pickIn(const DisplayObject& o, Point parentPoint);
 
 // The children and own content of a container, at a point in its own space.
 Hit pickInside(const Container& c, Point local) {
-    if (!insideMask(c, local)) return {};
     auto* self = const_cast<Container*>(&c);
-    if (!c.childrenTakePointer()) {
-        // The whole subtree counts as the container's own content.
-        if (!c.takesPointer()) return {};
-        const DisplayObject* mask = activeMask(c);
-        bool hit = c.hitsContent(local);
-        for (auto it = c.children().rbegin(); !hit && it != c.children().rend(); ++it)
-            hit = it->get() != mask && covers(**it, local);
-        return hit ? Hit{self} : Hit{};
-    }
+    // With its children closed to the pointer, the whole subtree counts as the container's own.
+    if (!c.childrenTakePointer()) return c.takesPointer() && coversInside(c, local) ? Hit{self} : Hit{};
+    if (!insideMask(c, local)) return {};
     const DisplayObject* mask = activeMask(c);
     for (auto it = c.children().rbegin(); it != c.children().rend(); ++it) {
         if (it->get() == mask) continue;
