@@ -1,1 +1,145 @@
 #include "rt/loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "rt/clip.h"
+#include "rt/display.h"
+#include "rt/frame_registry.h"
+#include "rt/timer.h"
+#include "rt/tween.h"
+
+namespace rt {
+
+namespace {
+// Loops nest (a test may make one inside another); the newest one is current.
+std::vector<Loop*>& loopStack() {
+    static std::vector<Loop*> stack;
+    return stack;
+}
+
+std::int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+template <class T>
+std::vector<std::weak_ptr<T>> weakened(const std::vector<std::shared_ptr<T>>& strong) {
+    return {strong.begin(), strong.end()};
+}
+}  // namespace
+
+SteadyClock::SteadyClock() : startNs_(steadyNs()) {}
+
+std::int64_t SteadyClock::nowMs() const {
+    return (steadyNs() - startNs_) / 1'000'000;
+}
+
+Loop::Loop(std::shared_ptr<Clock> clock, double frameRate)
+    : clock_(clock ? std::move(clock) : std::make_shared<ManualClock>()),
+      frameRate_(frameRate),
+      timers_(std::make_unique<TimerQueue>(*clock_)),
+      tweens_(std::make_unique<TweenManager>(*clock_)) {
+    if (!(frameRate > 0)) throw std::invalid_argument("frame rate must be positive");
+    manual_ = dynamic_cast<ManualClock*>(clock_.get());
+    frameBase_ = clock_->nowMs();
+    loopStack().push_back(this);
+}
+
+Loop::~Loop() {
+    auto& stack = loopStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+Loop& Loop::current() {
+    Loop* loop = currentOrNull();
+    if (!loop) throw std::logic_error("no frame loop is running");
+    return *loop;
+}
+
+Loop* Loop::currentOrNull() {
+    auto& stack = loopStack();
+    return stack.empty() ? nullptr : stack.back();
+}
+
+void Loop::setFrameRate(double fps) {
+    if (!(fps > 0)) throw std::invalid_argument("frame rate must be positive");
+    frameRate_ = fps;
+    frameBase_ = now();
+    nextFrameIndex_ = 1;
+}
+
+std::int64_t Loop::frameTime(std::int64_t index) const {
+    return frameBase_ + std::llround(double(index) * 1000.0 / frameRate_);
+}
+
+std::int64_t Loop::nextFrameTime() const {
+    const std::int64_t t = now();
+    std::int64_t index = nextFrameIndex_;
+    while (frameTime(index) <= t) ++index;
+    return frameTime(index);
+}
+
+void Loop::tick() {
+    const std::int64_t t = now();
+    // A real-time back-end may come late; the grid of frame boundaries stays where it is.
+    while (frameTime(nextFrameIndex_) <= t) ++nextFrameIndex_;
+    ++frames_;
+
+    // Snapshots are held weakly: whatever a handler destroys on the way is skipped.
+    // 1. Every playing clip moves one frame (on the stage or not).
+    std::vector<std::weak_ptr<Clip>> entered;
+    for (auto& weak : weakened(detail::clips())) {
+        auto clip = weak.lock();
+        if (!clip) continue;
+        clip->runPendingScript();  // frame 1's script, owed since the clip was made
+        if (clip->advance()) entered.push_back(clip);
+    }
+    // 2. The frame event, to every listener.
+    Event frameEvent(events::ENTER_FRAME);
+    for (auto& weak : weakened(detail::frameListeners())) {
+        auto object = weak.lock();
+        if (object && object->hasListener(events::ENTER_FRAME)) object->dispatch(frameEvent);
+    }
+    // 3. The scripts of the frames just entered, so that a frame's event comes before its script.
+    for (auto& weak : entered)
+        if (auto clip = weak.lock()) clip->runPendingScript();
+    // 4. Due timers, then the calls posted before this point.
+    timers_->runDue(t);
+    auto posted = std::move(posted_);
+    posted_.clear();
+    for (auto& p : posted) {
+        if (p.hasLife && p.life.expired()) continue;
+        guarded("posted call", p.f);
+    }
+    // 5. Tweens, 6. drawing.
+    tweens_->step(t);
+    if (render_) guarded("render", render_);
+}
+
+void Loop::advance(std::int64_t ms) {
+    if (!manual_) throw std::logic_error("only a loop on a manual clock can be advanced");
+    if (ms < 0) throw std::invalid_argument("time only moves forward");
+    const std::int64_t target = now() + ms;
+    for (std::int64_t next = nextFrameTime(); next <= target; next = nextFrameTime()) {
+        manual_->set(next);
+        tick();
+    }
+    manual_->set(target);
+}
+
+void Loop::step() {
+    if (!manual_) throw std::logic_error("only a loop on a manual clock can be stepped");
+    advance(nextFrameTime() - now());
+}
+
+void Loop::post(std::function<void()> f, std::weak_ptr<const void> life) {
+    const std::weak_ptr<const void> none;
+    const bool hasLife = life.owner_before(none) || none.owner_before(life);
+    posted_.push_back({std::move(f), std::move(life), hasLife});
+}
+
+}  // namespace rt

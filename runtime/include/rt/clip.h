@@ -16,12 +16,18 @@ struct FrameAction {
     Kind kind = Kind::Stop;
     int frame = 0;          // for the gotos
     std::string eventName;  // for Dispatch (a plain, non-bubbling event sent on the clip)
+
+    static FrameAction stop() { return {Kind::Stop, 0, {}}; }
+    static FrameAction gotoAndPlay(int frame) { return {Kind::GotoAndPlay, frame, {}}; }
+    static FrameAction gotoAndStop(int frame) { return {Kind::GotoAndStop, frame, {}}; }
+    static FrameAction dispatch(std::string eventName) { return {Kind::Dispatch, 0, std::move(eventName)}; }
 };
 
 // Where a timeline child sits on one frame.
 struct Placement {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
     bool visible = true;
+    bool operator==(const Placement&) const = default;
 };
 
 // Interpolation curves for tweened spans (shared with the tween manager).
@@ -35,7 +41,7 @@ struct TimelineTrack {
     struct Span {
         int first = 1, last = 1;  // inclusive frame range
         Placement start;
-        Placement end;            // used when tweened
+        Placement end;  // used when tweened
         bool tweened = false;
         Ease ease = Ease::Linear;
     };
@@ -50,7 +56,7 @@ struct Timeline {
 };
 
 class Clip : public Sprite {
-public:
+  public:
     // A clip without a timeline has one empty frame.
     explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr);
     ~Clip() override;
@@ -72,27 +78,39 @@ public:
     void prevFrame();
 
     // Replaces whatever the frame does when entered (the art's actions or an earlier script).
-    // An empty function clears it.
+    // An empty function leaves the frame doing nothing.
     void setFrameScript(int frame, std::function<void()> script);
 
-    // Driven by the frame loop: move the play head one frame (wrapping at the end) without
-    // running the entered frame's script yet...
-    void advance();
-    // ...which runs here, after the frame events of the same tick.
+    // Driven by the frame loop: when playing, moves the play head one frame (wrapping at the end)
+    // without running the entered frame's script yet, and returns whether a frame was entered...
+    bool advance();
+    // ...the script runs here, after the frame events of the same tick. Also runs the script of
+    // frame 1 still owed from construction. Does nothing when no script is owed.
     void runPendingScript();
+    bool scriptPending() const { return scriptPending_; }
 
-private:
+  private:
+    struct TrackState {
+        std::shared_ptr<DisplayObject> object;  // made once, kept for the clip's whole life
+        int span = -1;                          // the span shown last, -1 when none
+        Placement written;                      // as read back after the clip last wrote it
+        bool hasWritten = false;
+        bool takenOver = false;  // code moved it: the clip leaves its placement alone
+    };
     void enterFrame(int frame);
     void applyFrame();
+    void placeTrack(std::size_t track, const TimelineTrack::Span& span);
+    std::size_t insertionIndex(std::size_t track) const;
     void runScript(int frame);
+    void runActions(const std::vector<FrameAction>& actions);
     std::shared_ptr<const Timeline> timeline_;
-    std::vector<std::shared_ptr<DisplayObject>> trackObjects_;
-    std::vector<Placement> applied_;  // the placement last written per track (code may take over)
-    std::vector<bool> takenOver_;
+    std::vector<TrackState> tracks_;
     std::map<int, std::function<void()>> scripts_;
     int frame_ = 1;
     bool playing_ = true;
-    bool scriptPending_ = false;
+    bool scriptPending_ = true;  // frame 1's script runs on the first tick after construction
+    int scriptDepth_ = 0;        // nested frame entries from scripts and art gotos
+    unsigned applySerial_ = 0;   // tells a frame application that a nested goto took over
 };
 
 }  // namespace rt

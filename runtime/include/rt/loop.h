@@ -15,33 +15,33 @@ class TimerQueue;
 
 // Milliseconds since program start.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::int64_t nowMs() const = 0;
 };
 
 class SteadyClock : public Clock {
-public:
+  public:
     SteadyClock();
     std::int64_t nowMs() const override;
 
-private:
+  private:
     std::int64_t startNs_;
 };
 
 // A clock that moves only when told: the headless back-end and tests step it exactly.
 class ManualClock : public Clock {
-public:
+  public:
     std::int64_t nowMs() const override { return now_; }
     void set(std::int64_t ms) { now_ = ms; }
     void advance(std::int64_t ms) { now_ += ms; }
 
-private:
+  private:
     std::int64_t now_ = 0;
 };
 
 class Loop {
-public:
+  public:
     // Becomes the current loop until destroyed. With no clock given, a ManualClock is used.
     explicit Loop(std::shared_ptr<Clock> clock = nullptr, double frameRate = 30);
     ~Loop();
@@ -69,21 +69,24 @@ public:
     // Runs one frame at the clock's current time.
     void tick();
     // With a ManualClock: moves time forward by ms, ticking at every frame boundary on the way
-    // (frame k falls at round(k * 1000 / fps) ms). Headless runs and tests never sleep.
+    // (frame k falls at round(k * 1000 / fps) ms after the loop's start or the latest frame rate
+    // change). Headless runs and tests never sleep. Throws without a ManualClock.
     void advance(std::int64_t ms);
-    // Advances to the next frame boundary and ticks once.
+    // Advances to the next frame boundary and ticks once (ManualClock only).
     void step();
     // The time of the next frame boundary after now.
     std::int64_t nextFrameTime() const;
 
-    // Runs f on a later turn of the loop (the next tick), never inside the call that posts it.
+    // Runs f on a later turn of the loop (the next tick, after its timers), never inside the call
+    // that posts it.
     // With a life token, f is dropped if its owner has died by then.
     void post(std::function<void()> f, std::weak_ptr<const void> life = {});
 
     TimerQueue& timers() { return *timers_; }
     TweenManager& tweens() { return *tweens_; }
 
-private:
+  private:
+    std::int64_t frameTime(std::int64_t index) const;
     std::shared_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
     double frameRate_;
@@ -100,7 +103,6 @@ private:
     std::vector<Posted> posted_;
     std::unique_ptr<TimerQueue> timers_;
     std::unique_ptr<TweenManager> tweens_;
-    Loop* previous_ = nullptr;
 };
 
 }  // namespace rt
