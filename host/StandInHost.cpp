@@ -239,7 +239,7 @@ Value StandInHost::registerRemoteConfig(const Value& payload) {
     Callback deliver = handler.asCallable();
     later(settings_.remoteConfigDelayMs, [this, deliver] {
         Value record = remoteConfigRecord();
-        if (!record.isNull()) callGame(deliver, record);
+        if (!record.isNull()) rt::guarded("remote configuration handler", [&] { deliver(record); });
     });
     return Value();
 }

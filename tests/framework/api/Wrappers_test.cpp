@@ -96,6 +96,7 @@ TEST_F(BridgeTest, EachWrapperSendsItsCommandWithItsPayload) {
         {"tv", [] { UtilsAPI::isTV(); }, IS_TV, Value()},
     };
     host.install();
+    ASSERT_TRUE(API::isReady());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         host.forget();

@@ -1,0 +1,62 @@
+// The stand-in host's settings file and the command-line option that names it.
+#include "host/HostSettings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+TEST(HostSettingsTest, CommandLineNamesTheSettingsFile) {
+    struct Case {
+        std::vector<const char*> args;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{"game"}, "/opt/game/host-settings.json"},
+        {{"game", "--debug"}, "/opt/game/host-settings.json"},
+        {{"game", "--host-settings=/tmp/a.json"}, "/tmp/a.json"},
+        {{"game", "--host-settings", "b.json", "--debug"}, "b.json"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hostSettingsPath(int(c.args.size()), c.args.data(), "/opt/game"), c.expected);
+    for (std::vector<const char*> bad : {std::vector<const char*>{"game", "--host-settings"},
+                                         std::vector<const char*>{"game", "--host-settings="}})
+        EXPECT_THROW(hostSettingsPath(int(bad.size()), bad.data(), "/opt/game"), HostSettingsError);
+}
+
+TEST(HostSettingsTest, ShippedFileLoadsWithAssetsBesideIt) {
+    auto s = HostSettings::load(fs::path(HOST_SOURCE_DIR) / "settings.json");
+    EXPECT_EQ(s.assetsFolder, fs::path(HOST_SOURCE_DIR) / "host-assets");
+    EXPECT_EQ(s.notificationsFile, "notifications.json");
+}
+
+TEST(HostSettingsTest, BrokenOrUnsafeSettingsAreRefusedWithTheReason) {
+    std::string pattern = (fs::temp_directory_path() / "host-settings-XXXXXX").string();
+    fs::path folder = mkdtemp(pattern.data());
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "not a JSON object"},
+        {"{ broken", "not a JSON object"},
+        {R"({"isTV": "yes"})", "\"isTV\" has the wrong kind"},
+        {R"({"readyDelayMs": -5})", "\"readyDelayMs\" must be between"},
+        {R"({"trackingLogFile": "../../etc/passwd"})", "\"trackingLogFile\" must be a plain relative name"},
+        {R"({"notificationsFile": "/tmp/n.json"})", "\"notificationsFile\" must be a plain relative name"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "s.json") << c.text;
+        try {
+            HostSettings::load(folder / "s.json");
+            ADD_FAILURE() << c.text;
+        } catch (const HostSettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(HostSettings::load(folder / "missing.json"), HostSettingsError);
+    fs::remove_all(folder);
+}

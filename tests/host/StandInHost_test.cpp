@@ -1,0 +1,199 @@
+// The stand-in host: its slot, its files, the configuration it delivers, and its overlays.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "StandInFixture.h"
+#include "api/AdAPI.h"
+#include "api/AppWallAPI.h"
+#include "api/HostCommands.h"
+#include "api/UtilsAPI.h"
+#include "host/HostFiles.h"
+
+using nlohmann::json;
+
+std::vector<std::string> StandInHostTest::lines(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST_F(StandInHostTest, FillsTheSlotOnALaterLoopTurn) {
+    host = std::make_unique<StandInHost>(settings, folder, 375, 512);
+    host->start();
+    EXPECT_EQ(HostSlot::entry(), nullptr);
+    loop.advance(10);
+    EXPECT_NE(HostSlot::entry(), nullptr);
+    EXPECT_TRUE(API::isReady());
+    EXPECT_EQ(UtilsAPI::platformID(), settings.platformId);
+    EXPECT_FALSE(UtilsAPI::isTV());
+    host.reset();
+    EXPECT_EQ(HostSlot::entry(), nullptr);
+    EXPECT_EQ(UtilsAPI::platformID(), std::nullopt);  // the bridge's copy no longer reaches it
+}
+
+TEST_F(StandInHostTest, TracksOneJsonLinePerEventAndLogsTheOtherCommands) {
+    startHost();
+    UtilsAPI::track("ulevelcomp_time", Value::record({{"id", "PV027_Pramvale_1"}, {"value", "42s"}}), true);
+    UtilsAPI::track("uappwall_init", Value(), true);
+    UtilsAPI::rateMe();
+
+    auto tracked = lines(host->trackingLog());
+    ASSERT_EQ(tracked.size(), 2u);
+    auto first = json::parse(tracked[0]);
+    EXPECT_EQ(first["key"], "ulevelcomp_time");
+    EXPECT_EQ(first["data"], (json{{"id", "PV027_Pramvale_1"}, {"value", "42s"}}));
+    EXPECT_EQ(first["toVelkit"], true);
+    EXPECT_TRUE(json::parse(tracked[1])["data"].is_null());
+
+    auto events = lines(host->eventLog());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(json::parse(events.back())["command"], HostCommand::RATE_ME);
+}
+
+TEST_F(StandInHostTest, KeepsLocalNotificationsInItsFile) {
+    startHost();
+    UtilsAPI::setLocalNotification(101, 86400, "Come back", "The baby misses you");
+    UtilsAPI::setLocalNotification(102, 172800, "Again", "Hello", "Open", Value::record({{"level", 2}}));
+    UtilsAPI::setLocalNotification(101, 60, "Sooner", "Hi");  // replaces the first
+    UtilsAPI::cancelLocalNotification(102);
+
+    auto stored = json::parse(*hostfiles::readText(host->notificationsFile()));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["id"], 101);
+    EXPECT_EQ(stored[0]["title"], "Sooner");
+    EXPECT_EQ(UtilsAPI::getLocalNotificationData().size(), 1u);
+
+    UtilsAPI::cancelAllLocalNotification();
+    EXPECT_EQ(json::parse(*hostfiles::readText(host->notificationsFile())), json::array());
+}
+
+TEST_F(StandInHostTest, DamagedNotificationsFileIsKeptAsideNotOverwritten) {
+    std::ofstream(folder / settings.notificationsFile) << "{ not json";
+    startHost();
+    UtilsAPI::setLocalNotification(7, 10, "t", "m");
+    auto aside = folder / (settings.notificationsFile + ".damaged");
+    EXPECT_EQ(hostfiles::readText(aside), "{ not json");
+    EXPECT_EQ(json::parse(*hostfiles::readText(host->notificationsFile())).size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(StandInHostTest, DeliversTheRemoteConfigurationOnALaterTurn) {
+    startHost();
+    ConfigData& config = ConfigData::instance();
+    int completions = 0;
+    config.on(ConfigData::COMPLETE, [&](rt::Event&) { ++completions; });
+    EXPECT_FALSE(config.isRemoteData());
+    loop.advance(10);
+    ASSERT_TRUE(config.isRemoteData());
+    EXPECT_EQ(completions, 1);
+
+    auto shippedConfig = json::parse(*hostfiles::readText(shipped() / "assets" / "remote_config.json"));
+    EXPECT_EQ(config.miniGameLink, shippedConfig["mgLink"].get<std::string>());
+    EXPECT_EQ(config.miniGameLogo, host->assetBaseUrl() + "logo.png");
+    EXPECT_EQ(config.adDataURL, std::nullopt);
+    std::ifstream icon(shipped() / "assets" / "web" / "icons" / "star.png", std::ios::binary);
+    EXPECT_EQ(config.shortcutIcon, Bytes(std::istreambuf_iterator<char>(icon), {}));
+}
+
+TEST_F(StandInHostTest, ServesTheAppWallIconsOverLoopbackHttp) {
+    startHost();
+    Value games = AppWallAPI::getData();
+    ASSERT_EQ(games.size(), 5u);
+    std::string icon = games.at(0).get("icon").asText();
+    const std::string base = "http://127.0.0.1:";
+    ASSERT_EQ(icon.rfind(base, 0), 0u) << icon;
+    std::string path = icon.substr(icon.find('/', base.size()));
+
+    httplib::Client client("127.0.0.1", std::stoi(icon.substr(base.size())));
+    client.set_connection_timeout(2, 0);
+    client.set_read_timeout(2, 0);
+    auto got = client.Get(path.c_str());
+    ASSERT_TRUE(got) << httplib::to_string(got.error());
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    // Only the served folder: the settings and catalogue beside it stay out of reach.
+    for (const char* outside : {"/../settings.json", "/../catalogue.json", "/%2e%2e/catalogue.json"}) {
+        auto refused = client.Get(outside);
+        ASSERT_TRUE(refused);
+        EXPECT_NE(refused->status, 200) << outside;
+    }
+}
+
+TEST_F(StandInHostTest, AlertAnswersItsHandlerOnALaterTurn) {
+    startHost();
+    std::vector<Value> answers;
+    UtilsAPI::alert("提示", "Are you sure?", "OK", "No", Callback::make([&](const ValueList& args) {
+                        answers.push_back(args.empty() ? Value() : args[0]);
+                    }));
+    EXPECT_EQ(host->overlay()->panelCount(), 1u);
+    tap(centreOf("noButton"));
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+    EXPECT_TRUE(answers.empty());
+    loop.advance(10);
+    EXPECT_EQ(answers, std::vector<Value>{Value(false)});
+}
+
+TEST_F(StandInHostTest, PressesOnAnAlertDoNotReachTheGame) {
+    auto game = rt::make<rt::Sprite>();
+    auto art = rt::make<rt::Shape>();
+    art->fillRect({0, 0, 375, 512}, 0xffffff);
+    game->addChild(art);
+    stage->addChild(game);
+    int gamePresses = 0;
+    game->on(rt::events::PRESS, [&](rt::Event&) { ++gamePresses; });
+    startHost();
+    tap({10, 10});
+    EXPECT_EQ(gamePresses, 1);
+    UtilsAPI::alert("t", "m");
+    tap({10, 10});
+    EXPECT_EQ(gamePresses, 1);
+    EXPECT_EQ(host->overlay()->panelCount(), 1u);  // only a button closes it
+}
+
+TEST_F(StandInHostTest, ToastStaysForItsDelayAboveWhatTheGameAddedLater) {
+    startHost();
+    stage->addChild(rt::make<rt::Sprite>());  // a screen pushed after the overlay
+    UtilsAPI::showInfo("模块加载失败：level1", 1000);
+    EXPECT_EQ(stage->children().back().get(), host->overlay().get());
+    EXPECT_EQ(host->overlay()->toastCount(), 1u);
+    loop.advance(990);
+    EXPECT_EQ(host->overlay()->toastCount(), 1u);
+    loop.advance(10);
+    EXPECT_EQ(host->overlay()->toastCount(), 0u);
+}
+
+TEST_F(StandInHostTest, AdvertisementsArePlaceholdersUntilTurnedOff) {
+    startHost();
+    AdAPI::showBannerAd();
+    EXPECT_TRUE(host->overlay()->bannerShown());
+    AdAPI::showSceneChangeAd();
+    EXPECT_EQ(host->overlay()->panelCount(), 1u);
+    loop.advance(settings.sceneChangeAdMs);
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+    EXPECT_TRUE(AdAPI::showEmbedUIAd(0));
+    tap(centreOf("embeddedAd"));
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+    EXPECT_FALSE(API_internal::videoAdAvailable());
+    EXPECT_FALSE(API_internal::showVideoAd());
+
+    AdAPI::noMoreAds();
+    EXPECT_FALSE(host->overlay()->bannerShown());
+    AdAPI::showSceneChangeAd();
+    AdAPI::showBannerAd();
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+    EXPECT_FALSE(host->overlay()->bannerShown());
+}
+
+TEST_F(StandInHostTest, AppWallOpensAsAnOverlayWithItsGames) {
+    startHost();
+    AppWallAPI::open();
+    ASSERT_EQ(host->overlay()->panelCount(), 1u);
+    tap(centreOf("closeButton"));
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+    EXPECT_TRUE(errors.empty()) << errors.front();  // every shipped icon was read
+}
