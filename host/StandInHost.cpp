@@ -11,6 +11,7 @@
 #include "host/PngImage.h"
 #include "rt/event.h"
 #include "rt/loop.h"
+#include "rt/system.h"
 #include "rt/timer.h"
 
 namespace fs = std::filesystem;

@@ -59,6 +59,7 @@ TEST_F(BridgeTest, HostPresentAtFirstUseIsAnnouncedBeforeTheCommandThatStartedTh
     UtilsAPI::showInfo("hello");
     EXPECT_TRUE(API::isReady());
     EXPECT_EQ(host.commands(), (Names{API_INIT, SHOW_INFO}));
+    EXPECT_EQ(loop.timers().pending(), 0u);  // the poll stopped at once
 }
 
 TEST_F(BridgeTest, ReadingIsReadyOrVersionStartsTheBridge) {
@@ -80,6 +81,7 @@ TEST_F(BridgeTest, SlotFilledAt350MsIsFoundByTheCheckAt400Ms) {
     loop.advance(1);
     EXPECT_TRUE(API::isReady());
     EXPECT_EQ(host.commands(), (Names{API_INIT}));
+    EXPECT_EQ(loop.timers().pending(), 0u);
 }
 
 struct LateHostCase {
@@ -94,6 +96,7 @@ TEST_P(LateHostTest, OnlyTheChecksUpToTenSecondsLook) {
     UtilsAPI::showInfo("waiting");
     host.installAfter(GetParam().fillAt);
     loop.advance(20000);
+    EXPECT_EQ(loop.timers().pending(), 0u);
     EXPECT_EQ(API::isReady(), GetParam().found);
     EXPECT_EQ(host.commands(), GetParam().found ? (Names{API_INIT, SHOW_INFO}) : Names{});
 }

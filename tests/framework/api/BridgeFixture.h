@@ -13,6 +13,7 @@
 #include "host/RecordingHost.h"
 #include "rt/event.h"
 #include "rt/loop.h"
+#include "rt/timer.h"
 
 class BridgeTest : public ::testing::Test {
   protected:
