@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include "GlobalEventDispacher.h"
 #include "api/UtilsAPI.h"
+#include "layout/GameInfo.h"
 #include "rt/clip.h"
 #include "rt/display.h"
+#include "rt/render.h"
 
 std::string GameUtils::formatTrackTime(int ms) {
     // Whole-number ceilings; ms is not negative in use, and -0 must not show as "-0".
@@ -15,6 +18,22 @@ std::string GameUtils::formatTrackTime(int ms) {
 
 void GameUtils::gotoRateMe() {
     UtilsAPI::rateMe();
+}
+
+std::shared_ptr<rt::Bitmap> GameUtils::getStageSnapshot() {
+    if (!GameInfo::stage) return nullptr;
+    GlobalEventDispacher& bus = GlobalEventDispacher::instance();
+    bus.dispatch(GlobalEventDispacher::START_STAGE_SNAPSHOT);
+    // Hidden elements come back even when the drawing fails.
+    struct EndOnExit {
+        GlobalEventDispacher& bus;
+        ~EndOnExit() { bus.dispatch(GlobalEventDispacher::END_STAGE_SNAPSHOT); }
+    } end{bus};
+    int w = static_cast<int>(GameInfo::screenWidth);
+    int h = static_cast<int>(GameInfo::screenHeight);
+    rt::Matrix scale =
+        rt::Matrix::scaling(w / GameInfo::stageOriginalWidth, h / GameInfo::stageOriginalHeight);
+    return rt::make<rt::Bitmap>(rt::drawToImage(*GameInfo::stage, w, h, scale), true);
 }
 
 namespace {

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "GlobalEventDispacher.h"
+#include "layout/GameInfo.h"
 #include "rt/clip.h"
 #include "rt/display.h"
+#include "rt/stage.h"
 
 TEST(GameUtils, FormatTrackTime) {
     const struct {
@@ -59,4 +65,42 @@ TEST(GameUtils, CentredBitmaps) {
     ASSERT_EQ(holder->numChildren(), 1u);
     EXPECT_EQ(holder->childAt(0)->x(), -20);
     EXPECT_FALSE(GameUtils::saveImage(*image));
+}
+
+TEST(GameUtils, SnapshotLeavesOutWhatHidesDuringIt) {
+    auto stage = rt::make<rt::Stage>(100, 50);
+    auto red = rt::make<rt::Shape>();
+    red->fillRect({0, 0, 50, 50}, 0xff0000);
+    auto blue = rt::make<rt::Shape>();
+    blue->fillRect({50, 0, 50, 50}, 0x0000ff);
+    stage->addChild(red);
+    stage->addChild(blue);
+    GameInfo::stage = stage.get();
+    GameInfo::stageOriginalWidth = 100;
+    GameInfo::stageOriginalHeight = 50;
+    GameInfo::screenWidth = 200;
+    GameInfo::screenHeight = 100;
+
+    std::vector<std::string> heard;
+    rt::ListenerGuard guard;
+    auto& bus = GlobalEventDispacher::instance();
+    guard.add(bus, GlobalEventDispacher::START_STAGE_SNAPSHOT, [&](rt::Event&) {
+        heard.push_back("start");
+        blue->setVisible(false);
+    });
+    guard.add(bus, GlobalEventDispacher::END_STAGE_SNAPSHOT, [&](rt::Event&) {
+        heard.push_back("end");
+        blue->setVisible(true);
+    });
+
+    auto snapshot = GameUtils::getStageSnapshot();
+    GameInfo::reset();
+    ASSERT_TRUE(snapshot && snapshot->image());
+    const rt::Image& img = *snapshot->image();
+    EXPECT_EQ(img.width, 200);
+    EXPECT_EQ(img.height, 100);
+    EXPECT_EQ(img.at(50, 50), 0xffff0000u);  // red, scaled to the screen
+    EXPECT_EQ(img.at(150, 50), 0u);          // the hidden half stays transparent
+    EXPECT_EQ(heard, (std::vector<std::string>{"start", "end"}));
+    EXPECT_TRUE(blue->visible());
 }
