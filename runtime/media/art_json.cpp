@@ -1,0 +1,179 @@
+#include "art_json.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace rt::art_detail {
+
+namespace {
+
+std::string kindOf(const Json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "true/false";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "text";
+    if (j.is_array()) return "a list";
+    return "an object";
+}
+
+std::string plainNumber(double v) {
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return Json(v).dump();
+}
+
+}  // namespace
+
+Json parseStrictJson(const std::string& text) {
+    struct Level {
+        bool array = false;
+        std::size_t index = 0;  // of the element being read, in a list
+        std::string key;        // being read, in an object
+        std::set<std::string> keys;
+    };
+    std::vector<Level> stack;
+    std::string duplicate;
+    auto where = [&] {
+        std::string p;
+        for (const auto& l : stack) {
+            if (l.array)
+                p += "[" + std::to_string(l.index) + "]";
+            else if (!l.key.empty())
+                p += (p.empty() ? "" : ".") + l.key;
+        }
+        return p;
+    };
+    auto elementDone = [&] {
+        if (!stack.empty() && stack.back().array) ++stack.back().index;
+    };
+    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                stack.push_back({});
+                break;
+            case Json::parse_event_t::array_start:
+                stack.emplace_back().array = true;
+                break;
+            case Json::parse_event_t::key:
+                stack.back().key = parsed.get<std::string>();
+                if (!stack.back().keys.insert(stack.back().key).second && duplicate.empty()) duplicate = where();
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                stack.pop_back();
+                elementDone();
+                break;
+            case Json::parse_event_t::value:
+                elementDone();
+                break;
+        }
+        return true;
+    };
+    Json result = Json::parse(text, watch);
+    if (!duplicate.empty()) throw DuplicateKey(duplicate);
+    return result;
+}
+
+void ArtField::fail(const std::string& problem) const {
+    throw ArtError(*pack_, symbol_, path_, problem);
+}
+
+void ArtField::expectObject() const {
+    if (!value_->is_object()) fail("must be an object, not " + kindOf(*value_));
+}
+
+bool ArtField::has(const char* key) const {
+    return value_->is_object() && value_->contains(key);
+}
+
+ArtField ArtField::get(const std::string& key) const {
+    expectObject();
+    auto it = value_->find(key);
+    if (it == value_->end()) ArtField(*pack_, symbol_, *value_, join(key)).fail("is missing");
+    return {*pack_, symbol_, *it, join(key)};
+}
+
+void ArtField::allowOnly(std::initializer_list<const char*> keys) const {
+    expectObject();
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool known = false;
+        for (const char* k : keys) known = known || it.key() == k;
+        if (!known) {
+            std::string list;
+            for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+            ArtField(*pack_, symbol_, it.value(), join(it.key())).fail("is not a known key (known: " + list + ")");
+        }
+    }
+}
+
+std::size_t ArtField::size() const {
+    if (!value_->is_array()) fail("must be a list, not " + kindOf(*value_));
+    return value_->size();
+}
+
+ArtField ArtField::at(std::size_t i) const {
+    size();
+    return {*pack_, symbol_, (*value_)[i], path_ + "[" + std::to_string(i) + "]"};
+}
+
+double ArtField::number() const {
+    if (!value_->is_number()) fail("must be a number, not " + kindOf(*value_));
+    double v = value_->get<double>();
+    if (!std::isfinite(v)) fail("must be a finite number");
+    return v;
+}
+
+double ArtField::numberIn(double lo, double hi) const {
+    double v = number();
+    if (v < lo || v > hi) fail("is " + plainNumber(v) + ", outside " + plainNumber(lo) + ".." + plainNumber(hi));
+    return v;
+}
+
+int ArtField::integer() const {
+    if (value_->is_number_integer()) {
+        if (value_->is_number_unsigned()) {
+            auto u = value_->get<std::uint64_t>();
+            if (u > std::uint64_t(std::numeric_limits<int>::max())) fail("is too large");
+            return int(u);
+        }
+        auto v = value_->get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) fail("is too large");
+        return int(v);
+    }
+    fail("must be a whole number, not " + (value_->is_number() ? value_->dump() : kindOf(*value_)));
+}
+
+int ArtField::integerIn(int lo, int hi) const {
+    int v = integer();
+    if (v < lo || v > hi) fail("is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    return v;
+}
+
+bool ArtField::boolean() const {
+    if (!value_->is_boolean()) fail("must be true or false, not " + kindOf(*value_));
+    return value_->get<bool>();
+}
+
+std::string ArtField::string() const {
+    if (!value_->is_string()) fail("must be text, not " + kindOf(*value_));
+    return value_->get<std::string>();
+}
+
+std::string ArtField::nonEmptyString() const {
+    std::string s = string();
+    if (s.empty()) fail("must not be empty");
+    return s;
+}
+
+std::uint32_t ArtField::color() const {
+    std::string s = string();
+    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (s.size() != 7 || s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), hex))
+        fail("must be a colour written #rrggbb, not \"" + s + "\"");
+    return std::uint32_t(std::stoul(s.substr(1), nullptr, 16));
+}
+
+}  // namespace rt::art_detail

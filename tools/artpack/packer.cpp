@@ -1,0 +1,171 @@
+#include "packer.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "art_json.h"
+#include "synth.h"
+
+namespace artpack {
+
+namespace {
+
+using rt::ArtError;
+using rt::art_detail::ArtField;
+using rt::art_detail::Json;
+
+constexpr const char* kLibraryFile = "library.json";
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return std::move(out).str();
+}
+
+bool isSafePath(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    std::stringstream parts(p);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part.empty() || part == "." || part == "..") return false;
+    return p.back() != '/';
+}
+
+std::string symbolOfPath(const std::string& path) {
+    const std::string prefix = "symbols.";
+    if (path.rfind(prefix, 0) != 0) return "";
+    std::string rest = path.substr(prefix.size());
+    return rest.substr(0, std::min(rest.find('.'), rest.find('[')));
+}
+
+// A sound's file name inside the pack: its name, kept to characters every file system takes.
+std::string soundFileName(const std::string& name, std::set<std::string>& taken) {
+    std::string base;
+    for (char c : name) base += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
+    std::string file = "sounds/" + base + ".wav";
+    for (int n = 2; taken.count(file) != 0; ++n) file = "sounds/" + base + "_" + std::to_string(n) + ".wav";
+    taken.insert(file);
+    return file;
+}
+
+class Gatherer {
+public:
+    Gatherer(std::string folder, std::string pack) : folder_(std::move(folder)), pack_(std::move(pack)) {}
+
+    PackFiles run(const Params& params) {
+        auto text = readFile(folder_ + "/" + kLibraryFile);
+        if (!text) throw ArtError(pack_, "", kLibraryFile, "is missing from " + folder_);
+        Json source;
+        try {
+            source = rt::art_detail::parseStrictJson(*text);
+        } catch (const rt::art_detail::DuplicateKey& e) {
+            throw ArtError(pack_, symbolOfPath(e.path), e.path, "is given twice in its object; only one can count");
+        } catch (const std::exception& e) {
+            throw ArtError(pack_, "", kLibraryFile, std::string("is not valid JSON: ") + e.what());
+        }
+        Json library;
+        try {
+            library = substituteAll(source, params);
+        } catch (const std::invalid_argument& e) {
+            throw ArtError(pack_, "", kLibraryFile, e.what());
+        }
+        if (library.is_object() && library.contains("symbols")) collectFiles(library["symbols"], "symbols");
+        if (library.is_object() && library.contains("sounds") && library["sounds"].is_object())
+            renderSounds(library["sounds"]);
+        files_[kLibraryFile] = library.dump(1);
+        return files_;
+    }
+
+private:
+    // Every "graphic" and "bitmap" under the symbols names a file of the source folder.
+    void collectFiles(const Json& value, const std::string& path) {
+        if (value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i) collectFiles(value[i], path + "[" + std::to_string(i) + "]");
+            return;
+        }
+        if (!value.is_object()) return;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string where = path + "." + it.key();
+            if ((it.key() == "graphic" || it.key() == "bitmap") && it.value().is_string())
+                copyFile(it.value().get<std::string>(), where);
+            else
+                collectFiles(it.value(), where);
+        }
+    }
+
+    std::string sourceFile(const std::string& file, const std::string& symbol, const std::string& field) {
+        if (!isSafePath(file))
+            throw ArtError(pack_, symbol, field, "\"" + file + "\" is not a plain relative path inside the art folder");
+        auto data = readFile(folder_ + "/" + file);
+        if (!data) throw ArtError(pack_, symbol, field, "names \"" + file + "\", which is not in " + folder_);
+        return *data;
+    }
+
+    void copyFile(const std::string& file, const std::string& field) {
+        if (files_.count(file) != 0) return;
+        files_[file] = sourceFile(file, symbolOfPath(field), field);
+    }
+
+    // Recipes become WAV files; the library then names the WAV.
+    void renderSounds(Json& sounds) {
+        std::set<std::string> taken;
+        for (auto it = sounds.begin(); it != sounds.end(); ++it) {
+            const std::string name = it.key();
+            const std::string field = "sounds." + name;
+            Json& entry = it.value();
+            Json recipe;
+            std::string recipeField = field;
+            if (entry.is_string()) {
+                std::string file = entry.get<std::string>();
+                if (file.size() > 4 && file.substr(file.size() - 4) == ".wav") {
+                    copyFile(file, field);
+                    continue;
+                }
+                recipe = loadRecipe(file, name, field);
+                recipeField = field + " (" + file + ")";
+            } else if (entry.is_object() && entry.contains("recipe")) {
+                recipeField = field + ".recipe";
+                const Json& r = entry["recipe"];
+                if (r.is_string()) {
+                    recipe = loadRecipe(r.get<std::string>(), name, recipeField);
+                    recipeField += " (" + r.get<std::string>() + ")";
+                } else {
+                    recipe = r;
+                }
+            } else {
+                if (entry.is_object() && entry.contains("wav") && entry["wav"].is_string())
+                    copyFile(entry["wav"].get<std::string>(), field + ".wav");
+                continue;  // the loader reports anything else when it checks the pack
+            }
+            Pcm pcm = renderRecipe(ArtField(pack_, name, recipe, recipeField));
+            std::string file = soundFileName(name, taken);
+            files_[file] = wavFile(pcm);
+            entry = Json{{"wav", file}};
+        }
+    }
+
+    Json loadRecipe(const std::string& file, const std::string& sound, const std::string& field) {
+        std::string text = sourceFile(file, sound, field);
+        try {
+            return rt::art_detail::parseStrictJson(text);
+        } catch (const rt::art_detail::DuplicateKey& e) {
+            throw ArtError(pack_, sound, field + " (" + file + ")", "the key \"" + e.path + "\" is given twice");
+        } catch (const std::exception& e) {
+            throw ArtError(pack_, sound, field + " (" + file + ")", std::string("is not valid JSON: ") + e.what());
+        }
+    }
+
+    std::string folder_, pack_;
+    PackFiles files_;
+};
+
+}  // namespace
+
+PackFiles gatherPack(const std::string& sourceFolder, const std::string& packName, const Params& params) {
+    return Gatherer(sourceFolder, packName).run(params);
+}
+
+}  // namespace artpack
