@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "game/LoaderModule.h"
 #include "rt/art_framework.h"
 
 namespace {
 
 struct PackSetting {
-    std::string path = LibAssets::defaultPath();
+    std::string path;  // empty: the default
     std::shared_ptr<rt::ArtPack> pack;
 };
 
@@ -57,11 +58,12 @@ Kept& kept() {
 }  // namespace
 
 std::string LibAssets::defaultPath() {
-    return std::string("swfs/") + rt::framework_art::kPackFile;
+    return ModuleFiles::pathOf(ModuleFiles::frameworkPackName).string();
 }
 
-const std::string& LibAssets::path() {
-    return packSetting().path;
+std::string LibAssets::path() {
+    auto& s = packSetting();
+    return s.path.empty() ? defaultPath() : s.path;
 }
 
 void LibAssets::setPath(std::string location) {
@@ -77,7 +79,7 @@ void LibAssets::use(std::shared_ptr<rt::ArtPack> pack) {
 
 std::shared_ptr<rt::ArtPack> LibAssets::pack() {
     auto& s = packSetting();
-    if (!s.pack) s.pack = rt::ArtPack::open(s.path);
+    if (!s.pack) s.pack = rt::ArtPack::open(path());
     return s.pack;
 }
 

@@ -15,12 +15,14 @@ class LibAssets {
   public:
     LibAssets() = delete;
 
-    // Where it is read from unless told otherwise: the module folder "swfs/" (relative to the
-    // working directory, like every module file) and the pack's file name.
+    // Unless set otherwise, the pack is read where the module files are: "swfs/" in the
+    // application folder, under the framework pack's name (see ModuleFiles).
     static std::string defaultPath();
 
-    static const std::string& path();
-    // Sets where the pack is read from; a pack opened from elsewhere is dropped.
+    // The file the pack is (or will be) read from.
+    static std::string path();
+    // Reads the pack from this file from now on (empty: back to the default); a pack opened
+    // from elsewhere is dropped.
     static void setPath(std::string location);
     // Uses a pack that is open already (a pack built in memory, for instance).
     static void use(std::shared_ptr<rt::ArtPack> pack);

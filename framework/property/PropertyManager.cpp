@@ -12,7 +12,7 @@ namespace {
 // no second listener.
 const char registryAnchor = 0;
 rt::ListenerKey disposedKey() {
-    return rt::ListenerKey::of(&registryAnchor, 1);
+    return rt::ListenerKey::of(static_cast<const void*>(&registryAnchor), std::uint64_t{1});
 }
 
 // Automatic ids walk a full-period sequence over the 2^53 fractions k / 2^53 from a random start,

@@ -31,7 +31,7 @@ void PropertyBase::dispose() {
 
 void PropertyBase::holdBy(rt::DisplayObject& element) {
     if (holder_.lock().get() != &element) releaseHold();
-    element.addListener(HOLD_TYPE, rt::ListenerKey::of(this, HOLD_TAG),
+    element.addListener(HOLD_TYPE, rt::ListenerKey::of(static_cast<const void*>(this), HOLD_TAG),
                         [keep = shared_from_this()](rt::Event&) {});
     holder_ = element.weak_from_this();
 }
@@ -39,5 +39,6 @@ void PropertyBase::holdBy(rt::DisplayObject& element) {
 void PropertyBase::releaseHold() {
     auto element = holder_.lock();
     holder_.reset();
-    if (element) element->removeListener(HOLD_TYPE, rt::ListenerKey::of(this, HOLD_TAG));
+    if (element)
+        element->removeListener(HOLD_TYPE, rt::ListenerKey::of(static_cast<const void*>(this), HOLD_TAG));
 }

@@ -37,6 +37,8 @@ class BehaviourTest : public ::testing::Test {
         GameInfo::stageScaleY = 1;
     }
     ~BehaviourTest() override {
+        // Handlers, tween callbacks and timers report what they raise instead of throwing.
+        for (auto& error : errors) ADD_FAILURE() << "reported: " << error;
         stage->removeChildren();
         SoundControllerButtonProperty::resetForTests();
         GetFreeProperty::resetShownIdsForTests();

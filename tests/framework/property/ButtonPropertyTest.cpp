@@ -53,8 +53,11 @@ TEST_F(ButtonBehaviourTest, PressShrinksAndAReleaseAnywhereSpringsBackWithTheSou
 
 TEST_F(ButtonBehaviourTest, ASecondPressShrinksFromTheSizeOfTheFirstPress) {
     auto element = attachButton();
-    tap({20, 20});
+    stage->pointerDown({20, 20});
+    loop.advance(200);
+    stage->pointerUp({20, 20});
     loop.advance(50);  // springing back, still below the full size
+    EXPECT_GT(element->width(), 80);
     EXPECT_LT(element->width(), 100);
     stage->pointerDown({20, 20});
     loop.advance(200);
@@ -210,8 +213,13 @@ TEST_F(MusicSwitchTest, ATapSilencesEveryTrackAndSetsEverySwitch) {
     EXPECT_DOUBLE_EQ(GameBackgroundSoundManager::volume(), 0);
     EXPECT_DOUBLE_EQ(track->volume(), 0);
     EXPECT_TRUE(track->playing());
-    // Effects still sound: the tap's own click went out at full volume.
+    // Effects still sound, at full volume, and the muted track goes on.
+    auto other = box(40, 40, 200, 200);
+    PropertyManager::addProperty(other, std::make_shared<ClickSoundProperty>(soundNamed("ding")));
+    tap({210, 210});
+    ASSERT_EQ(playedNames().back(), "ding");
     EXPECT_DOUBLE_EQ(audio->plays.back().volume, 1);
+    EXPECT_TRUE(track->playing());
 
     tap({105, 5});  // the other switch turns it back on
     EXPECT_FALSE(SoundControllerButtonProperty::mute());

@@ -1,17 +1,125 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "BehaviourFixture.h"
 #include "GlobalEventDispacher.h"
+#include "SoundAssets.h"
+#include "layout/LayoutUtils.h"
 #include "property/PropertyManager.h"
 #include "property/effect/BreatheProperty.h"
+#include "property/effect/FlashEffectProperty.h"
 #include "property/utils/ExcludeSnapshotProperty.h"
+#include "rt/art_framework.h"
 #include "rt/tween.h"
 
 namespace {
 
 using EffectTest = BehaviourTest;
+
+// The shared pack replaced by one whose flash clip is a 40 x 40 box centred on its origin,
+// shown for the given number of frames.
+class FlashTest : public BehaviourTest {
+  protected:
+    explicit FlashTest(int frames = 3) {
+        folder = std::filesystem::temp_directory_path() /
+                 ("flash_pack_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "library.json")
+            << R"({"format": 1, "symbols": {")" << rt::framework_art::kFlashEffect
+            << R"(": {"kind": "clip", "frames": )" << frames
+            << R"(, "layers": [{"name": "glow", "marker": true, "box": [-20, -20, 40, 40]}]}}})";
+        LibAssets::use(rt::ArtPack::fromDirectory(folder.string()));
+    }
+    ~FlashTest() override {
+        LibAssets::use(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    std::shared_ptr<FlashEffectProperty> flashOn(const std::shared_ptr<rt::DisplayObject>& element,
+                                                 std::optional<double> scale = std::nullopt) {
+        auto flash = std::make_shared<FlashEffectProperty>(scale);
+        PropertyManager::addProperty(element, flash);
+        return flash;
+    }
+    std::filesystem::path folder;
+};
+
+class OneFrameFlashTest : public FlashTest {
+  protected:
+    OneFrameFlashTest() : FlashTest(1) {}
+};
+
+TEST_F(FlashTest, TheFlashIsCentredAndFittedOnTopAndPlaysOnceThroughItsFrames) {
+    auto element = box(100, 50, 100, 100);
+    auto flash = flashOn(element);
+    auto clip = flash->effect;
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(stage->childAt(stage->numChildren() - 1), clip.get());
+    EXPECT_DOUBLE_EQ(clip->x(), 150);
+    EXPECT_DOUBLE_EQ(clip->y(), 125);
+    EXPECT_DOUBLE_EQ(clip->scaleX(), 1.5);  // 1.2 x min(100 / 40, 50 / 40)
+    EXPECT_DOUBLE_EQ(clip->scaleY(), 1.5);
+    EXPECT_EQ(clip->currentFrame(), 1);
+
+    int presses = 0;
+    element->on(rt::events::PRESS, [&](rt::Event&) { ++presses; });
+    tap({150, 125});  // the flash never takes a tap
+    EXPECT_EQ(presses, 1);
+
+    loop.step();
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_TRUE(clip->onStage());
+    loop.step();
+    EXPECT_FALSE(clip->onStage());
+    EXPECT_EQ(flash->effect, nullptr);
+    EXPECT_EQ(flash->ui(), nullptr);
+    EXPECT_EQ(PropertyManager::size(), 0u);
+    EXPECT_TRUE(element->onStage());
+}
+
+TEST_F(FlashTest, AGivenScaleIgnoresTheElementAndTheStretchIsCorrected) {
+    GameInfo::stageScaleX = 2;
+    GameInfo::stageScaleY = 1;
+    auto flash = flashOn(box(100, 50, 100, 100), 2.0);
+    EXPECT_DOUBLE_EQ(flash->effect->scaleX(), 1.0);  // 2, halved across for the wider stretch
+    EXPECT_DOUBLE_EQ(flash->effect->scaleY(), 2.0);
+}
+
+TEST_F(FlashTest, OffTheStageNothingShowsAndTheFlashStaysAttached) {
+    auto element = rt::make<rt::Sprite>();
+    auto flash = flashOn(element);
+    EXPECT_EQ(flash->effect, nullptr);
+    loop.advance(500);
+    EXPECT_EQ(PropertyManager::registered().size(), 1u);
+    EXPECT_EQ(flash->ui(), element);
+}
+
+TEST_F(FlashTest, AnElementDestroyedMidFlashTakesTheFlashAlong) {
+    std::weak_ptr<rt::Clip> clip;
+    {
+        auto element = box(100, 50, 100, 100);
+        clip = flashOn(element)->effect;
+        element->removeFromParent();
+    }
+    EXPECT_TRUE(clip.expired());
+    EXPECT_EQ(stage->numChildren(), 0u);
+    loop.advance(100);
+}
+
+TEST_F(OneFrameFlashTest, AOneFrameFlashGoesAtItsFirstFrameEvent) {
+    auto flash = flashOn(box(100, 50));
+    auto clip = flash->effect;
+    ASSERT_NE(clip, nullptr);
+    loop.step();
+    EXPECT_FALSE(clip->onStage());
+    EXPECT_EQ(flash->ui(), nullptr);
+}
 
 TEST_F(EffectTest, OneBreathShrinksByTheFactorAndComesBack) {
     auto element = box(40, 40, 100, 100);

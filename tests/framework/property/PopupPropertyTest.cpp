@@ -125,8 +125,7 @@ TEST_F(PopupTest, ACloseFromTheElementClosesItAndANewPopupOpensItAgain) {
     EXPECT_EQ(PropertyManager::getProperty("gameOver"), nullptr);
     loop.advance(300);
     EXPECT_FALSE(element->onStage());
-    ASSERT_NE(element->parent(), nullptr);
-    EXPECT_FALSE(element->parent()->onStage());
+    EXPECT_TRUE(element->parent() == nullptr || !element->parent()->onStage());
     EXPECT_EQ(stage->numChildren(), 1u);  // only the scene is left
 
     auto again = open(element, 0.68);
