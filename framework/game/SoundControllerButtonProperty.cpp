@@ -15,8 +15,9 @@ struct SharedSwitchState {
 };
 
 SharedSwitchState& shared() {
-    static SharedSwitchState s;
-    return s;
+    // Never destroyed: a switch that goes during static teardown still finds it.
+    static auto* s = new SharedSwitchState();
+    return *s;
 }
 
 void forget(const SoundControllerButtonProperty* which) {

@@ -169,4 +169,22 @@ TEST_F(BadgeTest, OneTimeModeAlternatesAdTapsAndFreeTaps) {
     EXPECT_NE(property->ui(), nullptr);
 }
 
+TEST_F(BadgeTest, OnTheStageOnlyPressesWithinTheItemCount) {
+    host.install();
+    auto property = std::make_shared<GetFreeProperty>(badge, "", true);
+    PropertyManager::addProperty(item, property);
+    int stagePresses = 0;
+    stage->on(rt::events::PRESS, [&](rt::Event&) { ++stagePresses; });
+
+    tap({300, 300});  // outside the item: passes untouched
+    EXPECT_EQ(stagePresses, 1);
+    EXPECT_TRUE(badge->visible());
+    tap({20, 20});  // the item's own listeners heard it first; the stage's others do not
+    EXPECT_EQ(itemClicks, 1);
+    EXPECT_EQ(stagePresses, 1);
+    EXPECT_EQ(adRequests(), 1u);
+    EXPECT_FALSE(badge->visible());
+    EXPECT_EQ(property->ui(), nullptr);
+}
+
 }  // namespace
