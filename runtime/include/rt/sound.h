@@ -23,7 +23,7 @@ struct SoundData {
 std::shared_ptr<const SoundData> decodeWav(const std::string& bytes, const std::string& name);
 
 class SoundChannel {
-public:
+  public:
     virtual ~SoundChannel() = default;
     virtual void stop() = 0;
     virtual void setVolume(double v) = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Plays from the start; loops is the number of plays (1 = once; large values loop "for ever").
     virtual std::shared_ptr<SoundChannel> play(const std::shared_ptr<const SoundData>& sound, int loops,
@@ -41,13 +41,19 @@ public:
     virtual void stopAll() = 0;
 };
 
-// The process-wide back-end. Until one is set, a silent back-end that only keeps track.
+// The process-wide back-end. Until one is set (or after setting nullptr), a silent recording
+// back-end.
 AudioBackend& audio();
 void setAudio(std::shared_ptr<AudioBackend> backend);
+// The back-end in force, for putting it back after a temporary replacement.
+std::shared_ptr<AudioBackend> currentAudio();
+
+// The loop count that means "until stopped".
+inline constexpr int LOOP_UNTIL_STOPPED = 2147483647;
 
 // Records every play and stop, and plays nothing: for tests and headless runs.
 class RecordingAudio : public AudioBackend {
-public:
+  public:
     struct Play {
         std::string name;
         int loops;
@@ -59,17 +65,18 @@ public:
     std::vector<Play> plays;
     int stopAllCount = 0;
     // Channels still playing (a channel stops when stopped, by stopAll, or when its time is up
-    // on the loop's clock).
+    // on the current loop's clock; without a loop it plays until stopped). A sound plays on
+    // whether or not its caller keeps the channel.
     std::vector<std::string> playingNames() const;
 
-private:
+  private:
     struct Ch;
-    std::vector<std::weak_ptr<Ch>> channels_;
+    std::vector<std::shared_ptr<Ch>> channels_;
 };
 
 // The named sound service: one sound per name; registering again replaces it.
 class SoundLibrary {
-public:
+  public:
     static SoundLibrary& instance();
     void add(const std::string& name, std::shared_ptr<const SoundData> sound);
     std::shared_ptr<const SoundData> get(const std::string& name) const;
@@ -77,7 +84,7 @@ public:
     std::shared_ptr<SoundChannel> playEffect(const std::string& name);
     void clear() { sounds_.clear(); }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const SoundData>> sounds_;
 };
 

@@ -11,7 +11,7 @@ namespace rt {
 struct SvgDocument;  // the parsed SVG and its raster cache (renderer side)
 
 class VectorGraphic : public DisplayObject {
-public:
+  public:
     // Parses the SVG now; throws std::runtime_error with the reason when it is broken.
     // origin is the point of the SVG's user space that sits at this object's (0, 0).
     VectorGraphic(const std::string& svgSource, Point origin);
@@ -26,7 +26,7 @@ public:
     Rect contentBounds() const override;
     bool hitsContent(Point local) const override;
 
-private:
+  private:
     std::shared_ptr<SvgDocument> doc_;
     Point origin_;
 };

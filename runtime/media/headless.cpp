@@ -1,0 +1,56 @@
+#include "rt/headless.h"
+
+#include <algorithm>
+
+#include "rt/render.h"
+
+namespace rt {
+
+Headless::Headless() : Headless(Options{}) {}
+
+Headless::Headless(Options options)
+    : options_(options),
+      clock_(std::make_shared<ManualClock>()),
+      loop_(std::make_unique<Loop>(clock_, options.frameRate)),
+      stage_(make<Stage>(options.designWidth, options.designHeight)),
+      audio_(std::make_shared<RecordingAudio>()),
+      previousAudio_(currentAudio()) {
+    loop_->setStage(stage_.get());
+    setAudio(audio_);
+}
+
+Headless::~Headless() {
+    if (currentAudio() == audio_) setAudio(previousAudio_);
+    // The stage goes before the loop, so that nothing it holds outlives the loop it relies on.
+    stage_.reset();
+}
+
+void Headless::step(int frames) {
+    for (int i = 0; i < frames; ++i) loop_->step();
+}
+
+Image Headless::screenshot() const {
+    return rt::screenshot(*stage_, options_.screenWidth, options_.screenHeight);
+}
+
+bool Headless::saveScreenshot(const std::string& path) const {
+    return writePng(screenshot(), path);
+}
+
+void Headless::tap(Point p) {
+    press(p);
+    release(p);
+}
+
+void Headless::drag(Point from, Point to, int moves) {
+    moves = std::max(1, moves);
+    press(from);
+    for (int i = 1; i <= moves; ++i) {
+        const double t = double(i) / moves;
+        move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        step();
+    }
+    release(to);
+}
+
+}  // namespace rt

@@ -1,0 +1,124 @@
+// Pictures in memory: drawing subtrees into bitmaps, stage screenshots, PNG files.
+#include <cairo.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "render_internal.h"
+#include "rt/render.h"
+#include "vector_graphic_document.h"
+
+namespace rt {
+
+namespace {
+
+cairo_surface_t* newSurface(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+Image imageOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const bool opaque = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;
+    Image image(w, h);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&image.pixels[std::size_t(y) * w], data + std::size_t(y) * stride, std::size_t(w) * 4);
+        if (opaque)
+            for (int x = 0; x < w; ++x) image.pixels[std::size_t(y) * w + x] |= 0xFF000000u;
+    }
+    return image;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> drawToImage(const DisplayObject& subtree, int w, int h, const Matrix& m) {
+    cairo_surface_t* s = newSurface(w, h);
+    if (s == nullptr) return std::make_shared<Image>();  // no size, or too large for Cairo
+    cairo_t* cr = cairo_create(s);
+    renderTree(cr, subtree, m);
+    cairo_destroy(cr);
+    auto image = std::make_shared<Image>(imageOf(s));
+    cairo_surface_destroy(s);
+    return image;
+}
+
+Image screenshot(const Stage& stage, int pixelWidth, int pixelHeight) {
+    cairo_surface_t* s = newSurface(pixelWidth, pixelHeight);
+    if (s == nullptr) return Image{};
+    cairo_t* cr = cairo_create(s);
+    const std::uint32_t c = STAGE_COLOR;
+    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    cairo_paint(cr);
+    const double sx = stage.designWidth() > 0 ? pixelWidth / stage.designWidth() : 1;
+    const double sy = stage.designHeight() > 0 ? pixelHeight / stage.designHeight() : 1;
+    renderTree(cr, stage, Matrix::scaling(sx, sy));
+    cairo_destroy(cr);
+    Image image = imageOf(s);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+bool writePng(const Image& image, const std::string& path) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < std::size_t(image.width) * image.height)
+        return false;
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data()));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.width,
+                                                             image.height, image.width * 4);
+    const bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+                    cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+std::optional<Image> readPng(const std::string& path) {
+    // Cairo calls anything that is not a PNG "out of memory"; look at the signature first.
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[8] = {};
+    if (!in.read(reinterpret_cast<char*>(head), 8) || std::memcmp(head, signature, 8) != 0)
+        return std::nullopt;
+    in.close();
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    std::optional<Image> image;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const cairo_format_t f = cairo_image_surface_get_format(s);
+        if (f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24) {
+            image = imageOf(s);
+        } else {
+            // Grey or palette files come in other formats; redraw them as ARGB.
+            cairo_surface_t* argb =
+                newSurface(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+            if (argb != nullptr) {
+                cairo_t* cr = cairo_create(argb);
+                cairo_set_source_surface(cr, s, 0, 0);
+                cairo_paint(cr);
+                cairo_destroy(cr);
+                image = imageOf(argb);
+                cairo_surface_destroy(argb);
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    return image;
+}
+
+void clearRenderCaches() {
+    SvgDocument::dropAllRasters();
+    render_detail::clearBitmapCache();
+    render_detail::clearTextCache();
+}
+
+std::size_t renderCacheBytes() {
+    return SvgDocument::totalCacheBytes() + render_detail::bitmapCacheBytes();
+}
+
+}  // namespace rt

@@ -1,0 +1,32 @@
+#pragma once
+// Pieces of the renderer shared between its source files.
+#include <cairo.h>
+
+#include <cstddef>
+
+#include "rt/display.h"
+
+namespace rt::render_detail {
+
+inline void setMatrix(cairo_t* cr, const Matrix& m) {
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+}
+
+// A matrix that only moves by whole pixels (mirrors allowed), so that a bitmap drawn with it can
+// be copied pixel for pixel.
+bool isPixelAligned(const Matrix& m);
+// Rounds the translation when the rest of the matrix is an axis-aligned unit scale.
+Matrix snapToPixels(const Matrix& m);
+
+// Bitmaps: the pixels wrapped for Cairo, with halved copies for strong shrinking.
+void drawBitmap(cairo_t* cr, const Bitmap& bitmap, const Matrix& m, double alpha);
+void dropUnusedBitmaps();
+void clearBitmapCache();
+std::size_t bitmapCacheBytes();
+
+// Text fields, laid out with Pango (layouts are cached by their text and style).
+void drawText(cairo_t* cr, const TextField& field, const Matrix& m, double alpha);
+void clearTextCache();
+
+}  // namespace rt::render_detail

@@ -1,0 +1,304 @@
+#include "rt/sdl_window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "rt/render.h"
+#include "rt/system.h"
+
+namespace rt {
+
+namespace {
+
+// Room left for the window's title bar when fitting it to the desktop.
+constexpr int kDecorationAllowance = 48;
+
+bool isWindowlessDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                 std::strcmp(driver, "evdev") == 0);
+}
+
+[[noreturn]] void sdlFailure(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+void fitToDesktop(int& w, int& h, int usableW, int usableH) {
+    if (usableW <= 0 || usableH <= 0 || (w <= usableW && h <= usableH)) return;
+    const double scale = std::min(double(usableW) / w, double(usableH) / h);
+    w = std::max(1, int(std::floor(w * scale)));
+    h = std::max(1, int(std::floor(h * scale)));
+}
+
+struct SdlWindow::Impl {
+    Stage& stage;
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    cairo_surface_t* surface = nullptr;
+    int screenW = 0, screenH = 0;
+    bool open = true;
+    bool mouseDown = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+
+    Impl(Stage& s, WindowOptions o) : stage(s), options(std::move(o)) {}
+
+    ~Impl() {
+        if (surface != nullptr) cairo_surface_destroy(surface);
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The picture's place in the renderer's output: as large as fits, centred, bars around.
+    SDL_Rect pictureRect() const {
+        int ow = screenW, oh = screenH;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const double scale = std::min(double(ow) / screenW, double(oh) / screenH);
+        SDL_Rect r;
+        r.w = std::max(1, int(std::lround(screenW * scale)));
+        r.h = std::max(1, int(std::lround(screenH * scale)));
+        r.x = (ow - r.w) / 2;
+        r.y = (oh - r.h) / 2;
+        return r;
+    }
+
+    Point toStage(Point windowPoint) const {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const double px = windowPoint.x * ow / std::max(1, ww), py = windowPoint.y * oh / std::max(1, wh);
+        const SDL_Rect r = pictureRect();
+        return {(px - r.x) * stage.designWidth() / r.w, (py - r.y) * stage.designHeight() / r.h};
+    }
+
+    void tell(const char* action, Point p) {
+        if (options.onPointer) options.onPointer(action, p);
+    }
+    void down(Point p) {
+        stage.pointerDown(p);
+        tell("down", p);
+    }
+    void move(Point p) {
+        stage.pointerMove(p);
+        tell("move", p);
+    }
+    void up(Point p) {
+        stage.pointerUp(p);
+        tell("up", p);
+    }
+    void cancel() {
+        if (!mouseDown && !fingerDown) return;
+        mouseDown = fingerDown = false;
+        stage.pointerCancel();
+        tell("cancel", stage.pointer());
+    }
+
+    Point fingerPoint(const SDL_TouchFingerEvent& e) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        return toStage({double(e.x) * ww, double(e.y) * wh});
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                // The press cannot be finished where we would hear it.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_LEAVE)
+                    cancel();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches come as finger events; SDL's mouse copies of them are ignored.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown)
+                    break;
+                mouseDown = true;
+                down(toStage({double(e.button.x), double(e.button.y)}));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
+                move(toStage({double(e.motion.x), double(e.motion.y)}));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
+                    break;
+                mouseDown = false;
+                up(toStage({double(e.button.x), double(e.button.y)}));
+                break;
+            case SDL_FINGERDOWN:
+                // One pointer: the first finger down drives it until it lifts.
+                if (fingerDown || mouseDown) break;
+                fingerDown = true;
+                finger = e.tfinger.fingerId;
+                down(fingerPoint(e.tfinger));
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown && e.tfinger.fingerId == finger) move(fingerPoint(e.tfinger));
+                break;
+            case SDL_FINGERUP:
+                if (!fingerDown || e.tfinger.fingerId != finger) break;
+                fingerDown = false;
+                up(fingerPoint(e.tfinger));
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
+    : impl_(std::make_unique<Impl>(stage, std::move(options))) {
+    Impl& w = *impl_;
+    // Leaving the window with the button down cancels the press, so the mouse is not captured.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        impl_.reset();
+        sdlFailure("the video system did not start");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (isWindowlessDriver(driver) && (asked == nullptr || std::strstr(asked, driver) == nullptr)) {
+        std::string name = driver;
+        impl_.reset();
+        throw std::runtime_error("no display found (SDL fell back to its \"" + name +
+                                 "\" driver); set DISPLAY, or SDL_VIDEODRIVER=" + name + " on purpose");
+    }
+
+    w.screenW = w.options.width > 0 ? w.options.width : DEFAULT_WIDTH;
+    w.screenH = w.options.height > 0 ? w.options.height : DEFAULT_HEIGHT;
+    if (w.options.width <= 0 || w.options.height <= 0) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            fitToDesktop(w.screenW, w.screenH, usable.w, usable.h - kDecorationAllowance);
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | (w.options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    w.window = SDL_CreateWindow(w.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                w.screenW, w.screenH, flags);
+    if (w.window == nullptr) {
+        impl_.reset();
+        sdlFailure("the window did not open");
+    }
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (w.renderer == nullptr) {
+        impl_.reset();
+        sdlFailure("no renderer for the window");
+    }
+    // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian words.
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  w.screenW, w.screenH);
+    if (w.texture == nullptr) {
+        impl_.reset();
+        sdlFailure("no texture for the frame");
+    }
+    w.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w.screenW, w.screenH);
+    if (cairo_surface_status(w.surface) != CAIRO_STATUS_SUCCESS) {
+        impl_.reset();
+        throw std::runtime_error("no memory for the frame");
+    }
+
+    SystemFacts facts = systemFacts();
+    facts.fullScreenWidth = w.screenW;
+    facts.fullScreenHeight = w.screenH;
+    setSystemFacts(facts);
+    warmTextRendering();
+}
+
+SdlWindow::~SdlWindow() = default;
+
+int SdlWindow::screenWidth() const {
+    return impl_->screenW;
+}
+
+int SdlWindow::screenHeight() const {
+    return impl_->screenH;
+}
+
+bool SdlWindow::running() const {
+    return impl_->open;
+}
+
+void SdlWindow::quit() {
+    impl_->open = false;
+}
+
+bool SdlWindow::pumpEvents() {
+    SDL_Event e;
+    while (impl_->open && SDL_PollEvent(&e)) impl_->handle(e);
+    return impl_->open;
+}
+
+void SdlWindow::present() {
+    Impl& w = *impl_;
+    cairo_t* cr = cairo_create(w.surface);
+    const std::uint32_t c = STAGE_COLOR;
+    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    cairo_paint(cr);
+    renderTree(cr, w.stage,
+               Matrix::scaling(w.screenW / w.stage.designWidth(), w.screenH / w.stage.designHeight()));
+    cairo_destroy(cr);
+    cairo_surface_flush(w.surface);
+    SDL_UpdateTexture(w.texture, nullptr, cairo_image_surface_get_data(w.surface),
+                      cairo_image_surface_get_stride(w.surface));
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    const SDL_Rect r = w.pictureRect();
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &r);
+    SDL_RenderPresent(w.renderer);
+}
+
+Image SdlWindow::frame() const {
+    const Impl& w = *impl_;
+    cairo_surface_flush(w.surface);
+    Image image(w.screenW, w.screenH);
+    const int stride = cairo_image_surface_get_stride(w.surface);
+    const unsigned char* data = cairo_image_surface_get_data(w.surface);
+    for (int y = 0; y < w.screenH; ++y)
+        std::memcpy(&image.pixels[std::size_t(y) * w.screenW], data + std::size_t(y) * stride,
+                    std::size_t(w.screenW) * 4);
+    return image;
+}
+
+Point SdlWindow::windowToStage(Point windowPoint) const {
+    return impl_->toStage(windowPoint);
+}
+
+void SdlWindow::run(Loop& loop) {
+    Impl& w = *impl_;
+    const std::int64_t start = loop.now();
+    bool shotTaken = false;
+    while (pumpEvents()) {
+        loop.tick();
+        present();
+        if (!shotTaken && w.options.screenshotAfterMs >= 0 &&
+            loop.now() - start >= w.options.screenshotAfterMs) {
+            shotTaken = true;
+            if (!writePng(frame(), w.options.screenshotPath))
+                SDL_Log("could not write the screenshot to %s", w.options.screenshotPath.c_str());
+            if (w.options.quitAfterScreenshot) w.open = false;
+        }
+        // Until the next frame is due, wait for input rather than spin.
+        const std::int64_t due = loop.nextFrameTime();
+        for (std::int64_t wait = due - loop.now(); w.open && wait > 0; wait = due - loop.now()) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>(wait, 100)))) w.handle(e);
+        }
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,264 @@
+#include "rt/vector_graphic.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "vector_graphic_document.h"
+
+namespace rt {
+
+namespace {
+
+// Scales are cached in buckets of 2^(1/8); powers of two fall exactly on a bucket.
+constexpr int kBucketsPerOctave = 8;
+// A scale this close above a bucket uses that bucket (drawn a hair larger) rather than the next.
+constexpr double kBucketSlack = 0.05;
+constexpr int kMaxRasterSide = 4096;
+constexpr std::size_t kMaxRastersPerDocument = 4;
+// Larger documents keep a coarser coverage raster for picking.
+constexpr double kMaxCoveragePixels = 1024.0 * 1024.0;
+constexpr double kMaxSvgSide = 16384;
+constexpr int kHitAlpha = 0x10;
+
+std::vector<SvgDocument*>& liveDocuments() {
+    static std::vector<SvgDocument*> docs;
+    return docs;
+}
+std::uint64_t& useClock() {
+    static std::uint64_t clock = 0;
+    return clock;
+}
+std::size_t& cacheBudget() {
+    static std::size_t budget = std::size_t(256) << 20;
+    return budget;
+}
+
+int bucketOf(double scale) {
+    return int(std::ceil(std::log2(scale) * kBucketsPerOctave - kBucketSlack));
+}
+double scaleOfBucket(int key) {
+    return std::exp2(double(key) / kBucketsPerOctave);
+}
+// The largest bucket whose raster side stays within the limit.
+int limitBucket(int key, double side) {
+    while (key > -20 * kBucketsPerOctave && side * scaleOfBucket(key) > kMaxRasterSide) --key;
+    return key;
+}
+
+std::string takeError(GError* error, const char* fallback) {
+    std::string message = error != nullptr && error->message != nullptr ? error->message : fallback;
+    if (error != nullptr) g_error_free(error);
+    return message;
+}
+
+}  // namespace
+
+std::size_t SvgDocument::Raster::bytes() const {
+    if (surface == nullptr) return 0;
+    return std::size_t(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
+}
+
+SvgDocument::SvgDocument(const std::string& source) {
+    if (source.empty()) throw std::runtime_error("the SVG source is empty");
+    GError* error = nullptr;
+    handle_ =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(source.data()), source.size(), &error);
+    if (handle_ == nullptr) throw std::runtime_error(takeError(error, "librsvg could not read it"));
+    if (error != nullptr) g_error_free(error);
+    rsvg_handle_set_dpi(handle_, 96);
+
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_, &w, &h)) {
+        // Sized in percent: the viewBox gives the size.
+        gboolean hasViewBox = FALSE;
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(handle_, nullptr, nullptr, nullptr, nullptr, &hasViewBox,
+                                             &viewBox);
+        if (!hasViewBox) {
+            g_object_unref(handle_);
+            throw std::runtime_error("the SVG has neither an absolute size nor a viewBox");
+        }
+        w = viewBox.width;
+        h = viewBox.height;
+    }
+    if (!(w > 0 && h > 0 && w <= kMaxSvgSide && h <= kMaxSvgSide)) {
+        g_object_unref(handle_);
+        throw std::runtime_error("the SVG's size " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " is not between 0 and " + std::to_string(int(kMaxSvgSide)));
+    }
+    width_ = w;
+    height_ = h;
+
+    // Drawing once now finds SVG that parses but cannot be drawn, while the pack is loading.
+    coverageScale_ = std::min(1.0, std::sqrt(kMaxCoveragePixels / (w * h)));
+    std::string problem;
+    cairo_surface_t* surface = draw(coverageScale_, coverageScale_, problem);
+    if (surface == nullptr) {
+        g_object_unref(handle_);
+        throw std::runtime_error(problem);
+    }
+    coverageW_ = cairo_image_surface_get_width(surface);
+    coverageH_ = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    coverage_.resize(std::size_t(coverageW_) * coverageH_);
+    for (int y = 0; y < coverageH_; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < coverageW_; ++x) coverage_[std::size_t(y) * coverageW_ + x] = row[x] >> 24;
+    }
+    cairo_surface_destroy(surface);
+    liveDocuments().push_back(this);
+}
+
+SvgDocument::~SvgDocument() {
+    dropRasters();
+    std::erase(liveDocuments(), this);
+    if (handle_ != nullptr) g_object_unref(handle_);
+}
+
+cairo_surface_t* SvgDocument::draw(double scaleX, double scaleY, std::string& error) const {
+    const int pw = std::max(1, int(std::ceil(width_ * scaleX - 1e-6)));
+    const int ph = std::max(1, int(std::ceil(height_ * scaleY - 1e-6)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("no memory for a ") + std::to_string(pw) + " x " + std::to_string(ph) + " raster";
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scaleX, scaleY);
+    RsvgRectangle viewport{0, 0, width_, height_};
+    GError* rsvgError = nullptr;
+    const bool drawn = rsvg_handle_render_document(handle_, cr, &viewport, &rsvgError);
+    // librsvg can fail without saying so; the context's status tells.
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (!drawn || status != CAIRO_STATUS_SUCCESS) {
+        error = drawn ? std::string("drawing it failed: ") + cairo_status_to_string(status)
+                      : "librsvg could not draw it: " + takeError(rsvgError, "unknown error");
+        if (drawn && rsvgError != nullptr) g_error_free(rsvgError);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    if (rsvgError != nullptr) g_error_free(rsvgError);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY) {
+    scaleX = std::abs(scaleX);
+    scaleY = std::abs(scaleY);
+    if (!(width_ * scaleX >= 0.25 && height_ * scaleY >= 0.25)) return nullptr;
+    const int kx = limitBucket(bucketOf(scaleX), width_);
+    const int ky = limitBucket(bucketOf(scaleY), height_);
+    const std::uint64_t now = ++useClock();
+    for (auto& r : rasters_)
+        if (r.keyX == kx && r.keyY == ky) {
+            r.lastUse = now;
+            return r.surface != nullptr ? &r : nullptr;
+        }
+    if (rasters_.size() >= kMaxRastersPerDocument) {
+        auto oldest =
+            std::min_element(rasters_.begin(), rasters_.end(),
+                             [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
+        cairo_surface_destroy(oldest->surface);
+        rasters_.erase(oldest);
+    }
+    Raster r;
+    r.keyX = kx;
+    r.keyY = ky;
+    r.scaleX = scaleOfBucket(kx);
+    r.scaleY = scaleOfBucket(ky);
+    r.lastUse = now;
+    std::string problem;
+    // A failed drawing is remembered (as no surface), so it is not retried every frame.
+    r.surface = draw(r.scaleX, r.scaleY, problem);
+    rasters_.push_back(r);
+    evictOverBudget();
+    for (auto& kept : rasters_)
+        if (kept.keyX == kx && kept.keyY == ky) return kept.surface != nullptr ? &kept : nullptr;
+    return nullptr;
+}
+
+int SvgDocument::coverageAt(Point p) const {
+    if (!(p.x >= 0 && p.y >= 0)) return 0;
+    const int cx = int(p.x * coverageScale_), cy = int(p.y * coverageScale_);
+    if (cx >= coverageW_ || cy >= coverageH_) return 0;
+    return coverage_[std::size_t(cy) * coverageW_ + cx];
+}
+
+std::size_t SvgDocument::cacheBytes() const {
+    std::size_t total = 0;
+    for (auto& r : rasters_) total += r.bytes();
+    return total;
+}
+
+void SvgDocument::dropRasters() {
+    for (auto& r : rasters_) cairo_surface_destroy(r.surface);
+    rasters_.clear();
+}
+
+std::size_t SvgDocument::totalCacheBytes() {
+    std::size_t total = 0;
+    for (auto* d : liveDocuments()) total += d->cacheBytes();
+    return total;
+}
+
+void SvgDocument::dropAllRasters() {
+    for (auto* d : liveDocuments()) d->dropRasters();
+}
+
+void SvgDocument::setCacheBudget(std::size_t bytes) {
+    cacheBudget() = bytes;
+    evictOverBudget();
+}
+
+void SvgDocument::evictOverBudget() {
+    std::size_t total = totalCacheBytes();
+    while (total > cacheBudget()) {
+        SvgDocument* owner = nullptr;
+        std::size_t index = 0;
+        std::uint64_t oldest = UINT64_MAX;
+        for (auto* d : liveDocuments())
+            for (std::size_t i = 0; i < d->rasters_.size(); ++i)
+                if (d->rasters_[i].lastUse < oldest) {
+                    oldest = d->rasters_[i].lastUse;
+                    owner = d;
+                    index = i;
+                }
+        // The raster just made is the newest; it stays even when it alone passes the budget.
+        if (owner == nullptr || oldest == useClock()) return;
+        total -= owner->rasters_[index].bytes();
+        cairo_surface_destroy(owner->rasters_[index].surface);
+        owner->rasters_.erase(owner->rasters_.begin() + std::ptrdiff_t(index));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VectorGraphic::VectorGraphic(const std::string& svgSource, Point origin)
+    : doc_(parse(svgSource)), origin_(origin) {}
+
+VectorGraphic::VectorGraphic(std::shared_ptr<SvgDocument> doc, Point origin)
+    : doc_(std::move(doc)), origin_(origin) {
+    if (!doc_) throw std::invalid_argument("VectorGraphic: no document given");
+}
+
+VectorGraphic::~VectorGraphic() = default;
+
+std::shared_ptr<SvgDocument> VectorGraphic::parse(const std::string& svgSource) {
+    return std::make_shared<SvgDocument>(svgSource);
+}
+
+Rect VectorGraphic::contentBounds() const {
+    return {-origin_.x, -origin_.y, doc_->width(), doc_->height()};
+}
+
+bool VectorGraphic::hitsContent(Point local) const {
+    return doc_->coverageAt({local.x + origin_.x, local.y + origin_.y}) > kHitAlpha;
+}
+
+}  // namespace rt

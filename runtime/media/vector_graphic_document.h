@@ -1,0 +1,66 @@
+#pragma once
+// The parsed SVG behind every VectorGraphic, and its raster cache. librsvg draws the SVG only
+// into fresh surfaces of our own, with nothing but a scale on the context: rotated or mirrored
+// drawing of some SVG features fails inside librsvg and then spoils the caller's context. The
+// renderer rotates and mirrors the cached bitmaps instead.
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rt/geometry.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace rt {
+
+struct SvgDocument {
+    // Parses and draws the SVG once (as the coverage raster); throws std::runtime_error with
+    // librsvg's reason when either fails.
+    explicit SvgDocument(const std::string& source);
+    ~SvgDocument();
+    SvgDocument(const SvgDocument&) = delete;
+    SvgDocument& operator=(const SvgDocument&) = delete;
+
+    // The SVG's own size in its pixels; the document's space is 0..width × 0..height.
+    double width() const { return width_; }
+    double height() const { return height_; }
+
+    // A cached drawing at about this scale per document unit on each axis (never smaller than
+    // asked by more than one bucket step, so a draw shrinks it by at most about 9 %). nullptr
+    // when the scale is too small to show anything or librsvg failed to draw.
+    struct Raster {
+        int keyX = 0, keyY = 0;  // scale buckets
+        double scaleX = 1, scaleY = 1;
+        cairo_surface_t* surface = nullptr;
+        std::uint64_t lastUse = 0;
+        std::size_t bytes() const;
+    };
+    const Raster* rasterFor(double scaleX, double scaleY);
+
+    // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside.
+    int coverageAt(Point p) const;
+
+    std::size_t cacheBytes() const;
+    void dropRasters();
+
+    // Dropped rasters and the least recently used ones go first when the caches of all
+    // documents together pass their budget.
+    static std::size_t totalCacheBytes();
+    static void dropAllRasters();
+    static void setCacheBudget(std::size_t bytes);
+
+  private:
+    cairo_surface_t* draw(double scaleX, double scaleY, std::string& error) const;
+    static void evictOverBudget();
+    RsvgHandle* handle_ = nullptr;
+    double width_ = 0, height_ = 0;
+    std::vector<Raster> rasters_;
+    // The coverage raster: one alpha byte per pixel at coverageScale_ per unit.
+    std::vector<std::uint8_t> coverage_;
+    int coverageW_ = 0, coverageH_ = 0;
+    double coverageScale_ = 1;
+};
+
+}  // namespace rt
