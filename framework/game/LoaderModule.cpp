@@ -1,6 +1,7 @@
 #include "game/LoaderModule.h"
 
 #include <exception>
+#include <string_view>
 
 #include "api/UtilsAPI.h"
 #include "game/MainBase.h"
@@ -9,6 +10,7 @@
 #include "game/ModuleSpace.h"
 #include "layout/GameInfo.h"
 #include "layout/LayoutUtils.h"
+#include "rt/art_framework.h"
 #include "rt/art_pack.h"
 #include "rt/clip.h"
 #include "rt/loop.h"
@@ -44,6 +46,11 @@ std::shared_ptr<rt::DisplayObject> makeFrameworkArt(const char* className) {
     }
 }
 }  // namespace
+
+static_assert(std::string_view(LoaderModule::LOADING_BG_CLASS) == rt::framework_art::kLoadingBackground);
+static_assert(std::string_view(LoaderModule::LOADING_CLASS) == rt::framework_art::kLoadingAnimation);
+
+std::string ModuleFiles::frameworkPackName = rt::framework_art::kPackFile;
 
 std::filesystem::path ModuleFiles::folder() {
     return applicationFolder ? *applicationFolder

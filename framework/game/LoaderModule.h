@@ -14,7 +14,6 @@
 #include <string>
 
 #include "game/GameModuleBase.h"
-#include "rt/art_framework.h"
 #include "rt/display.h"
 #include "rt/timer.h"
 
@@ -26,7 +25,7 @@ struct ModuleFiles {
     // The folder that holds "swfs/"; none means the application folder the system reports.
     static inline std::optional<std::filesystem::path> applicationFolder;
     // The pack with the framework's shared art (the loading screen), inside "swfs/".
-    static inline std::string frameworkPackName = rt::framework_art::kPackFile;
+    static std::string frameworkPackName;
 
     static std::filesystem::path folder();
     static std::filesystem::path pathOf(const std::string& swfName);
@@ -39,8 +38,8 @@ class LoaderModule : public rt::Sprite {
     static constexpr double FADE_IN_SECONDS = 0.5;
     static constexpr const char* LOAD_FAILED_INFO = "模块加载失败：";
     static constexpr int INFO_DELAY_MS = 10000;
-    static constexpr const char* LOADING_BG_CLASS = rt::framework_art::kLoadingBackground;
-    static constexpr const char* LOADING_CLASS = rt::framework_art::kLoadingAnimation;
+    static constexpr const char* LOADING_BG_CLASS = "ModuleLoadingBG_C";
+    static constexpr const char* LOADING_CLASS = "ModuleLoading_C";
 
     enum class State { Idle, Waiting, Reading, Shown, Failed };
 

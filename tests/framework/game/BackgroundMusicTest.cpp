@@ -63,14 +63,14 @@ TEST_F(BackgroundMusicTest, TrackSetOnStagePlaysAtItsVolumeUntilTheModuleComesBa
 
 TEST_F(BackgroundMusicTest, TopTrackPlaysAndTheOneBelowRestartsWhenItLeaves) {
     auto level = rt::make<Module>("L");
-    auto mini = rt::make<Module>("G");
+    auto game = rt::make<Module>("G");
     level->setBackgroundSound(track("level"));
-    mini->setBackgroundSound(track("mini"));
+    game->setBackgroundSound(track("mini"));
     stage->addChild(level);
-    stage->addChild(mini);
+    stage->addChild(game);
     EXPECT_EQ(audio->playingNames(), std::vector<std::string>{"mini"});
     const int stopsBefore = audio->stopAllCount;
-    mini->removeFromParent();
+    game->removeFromParent();
     EXPECT_EQ(audio->playingNames(), std::vector<std::string>{"level"});
     EXPECT_EQ(playedTracks(), (std::vector<std::string>{"level", "mini", "level"}));
     EXPECT_EQ(audio->stopAllCount, stopsBefore + 1);  // the change of track stopped every sound

@@ -117,7 +117,7 @@ class GameTest : public ::testing::Test {
         IO::setDebugRun(false);
         rt::setAudio(nullptr);
         rt::resetSystemFacts();
-        ModuleFiles::frameworkPackName = rt::framework_art::kPackFile;
+        ModuleFiles::frameworkPackName = shippedFrameworkPack;
         rt::setErrorSink(nullptr);
     }
 
@@ -180,6 +180,7 @@ class GameTest : public ::testing::Test {
         return out;
     }
 
+    const std::string shippedFrameworkPack = ModuleFiles::frameworkPackName;
     TempFolder storage;
     TempFolder application;
     std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();

@@ -39,7 +39,12 @@ TEST_F(ModuleRoadTest, EnterPlayTheMiniGameCompleteReplayAndQuit) {
     EXPECT_TRUE(showsLoadingArt(*level1));
     EXPECT_EQ(main->stackEntry(2)->stillPicture(), nullptr);
     EXPECT_NE(main->stackEntry(1)->stillPicture(), nullptr);
+    // The background covers the design area; the animation, centred, is 60 device points wide.
+    EXPECT_DOUBLE_EQ(LoaderModule::loadingBackground()->width(), W);
+    EXPECT_DOUBLE_EQ(LoaderModule::loadingBackground()->height(), 512);
+    EXPECT_DOUBLE_EQ(LoaderModule::loadingAnimation()->width(), 30);
     EXPECT_DOUBLE_EQ(LoaderModule::loadingAnimation()->x(), W / 2);
+    EXPECT_DOUBLE_EQ(LoaderModule::loadingAnimation()->y(), 256);
 
     // The file is read on the turn after the 1000 ms wait, then the level fades in.
     loop.advance(990);

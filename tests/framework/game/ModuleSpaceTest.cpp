@@ -65,7 +65,7 @@ TEST_F(ModuleSpaceTest, CurrentIsTheInnermostScopeThenTheNewestLiveSpaceThenMain
 
 TEST_F(ModuleSpaceTest, CallbacksRunInsideTheirSpace) {
     auto level = ModuleSpace::create("Level", nullptr);
-    auto mini = ModuleSpace::create("Mini", nullptr);  // in front, like a mini game over a level
+    auto front = ModuleSpace::create("Mini", nullptr);  // in front, like a mini game over a level
     std::vector<const ModuleSpace*> seen;
     auto note = [&] { seen.push_back(&ModuleSpace::current()); };
     level->after(10, note);
