@@ -11,17 +11,17 @@ namespace rt {
 struct ArtContract {
     struct Symbol {
         enum class Kind { Any, Sprite, Clip };
-        std::string className;
+        std::string className{};
         Kind kind = Kind::Any;
         int frames = 0;     // exact frame count, when above 0
         int minFrames = 0;  // at least this many frames, when above 0
         // Instance paths ("item1/yesMc") the code looks up; each must exist, and a child of a
         // clip must be there on every frame of that clip.
-        std::vector<std::string> children;
+        std::vector<std::string> children{};
         // Paths (may be "" for the symbol itself) whose box the code measures: non-empty bounds.
-        std::vector<std::string> boxes;
+        std::vector<std::string> boxes{};
         // Frames that must carry a stop.
-        std::vector<int> stopsOn;
+        std::vector<int> stopsOn{};
         // Plays by itself to its last frame: no stop, and no goto, on any earlier frame.
         bool playsToEnd = false;
         // Its last frame draws nothing (it is left before it is seen).
@@ -29,9 +29,9 @@ struct ArtContract {
         // Never stops by itself (a free-running loop).
         bool neverStops = false;
     };
-    std::vector<Symbol> symbols;
-    std::vector<std::string> sounds;
-    std::string documentClass;  // when not empty, the pack must name this class
+    std::vector<Symbol> symbols{};
+    std::vector<std::string> sounds{};
+    std::string documentClass{};  // when not empty, the pack must name this class
 };
 
 // Every way the pack falls short of the contract, one line each; empty when it holds.

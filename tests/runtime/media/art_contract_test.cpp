@@ -1,0 +1,122 @@
+// Art contracts: every pack against what its module's code needs, and the checker's own verdicts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "art_test_support.h"
+#include "rt/art_contract.h"
+#include "rt/art_framework.h"
+
+namespace {
+
+using rt::ArtContract;
+using Kind = ArtContract::Symbol::Kind;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(FrameworkArt, HoldsToTheFrameworkContract) {
+    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
+    auto problems = rt::checkContract(*pack, rt::framework_art::contract());
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(FrameworkArt, SoundsAreSoftMonoPcmAt44100) {
+    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
+    for (const auto& name : pack->soundNames()) {
+        SCOPED_TRACE(name);
+        auto sound = pack->sound(name);
+        EXPECT_EQ(sound->sampleRate, 44100);
+        int peak = 0;
+        for (auto s : sound->samples) peak = std::max(peak, std::abs(int(s)));
+        // Loud enough to hear, never near full scale: these play under a child's fingers.
+        EXPECT_GT(peak, 0.2 * 32767);
+        EXPECT_LE(peak, 0.6 * 32767);
+        EXPECT_GT(sound->durationMs(), 30);
+        EXPECT_LT(sound->durationMs(), 1500);
+    }
+}
+
+TEST(FrameworkArt, FlashIsCentredAndSizedFromItsFirstFrame) {
+    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
+    auto flash = pack->createClip(rt::framework_art::kFlashEffect);
+    rt::Rect b = flash->bounds(nullptr);
+    EXPECT_NEAR(b.center().x, 0, 1);
+    EXPECT_NEAR(b.center().y, 0, 1);
+    EXPECT_GT(b.width, 60);
+    auto loading = pack->createClip(rt::framework_art::kLoadingAnimation);
+    rt::Rect l = loading->bounds(nullptr);
+    EXPECT_NEAR(l.center().x, 0, 2);
+    EXPECT_NEAR(l.center().y, 0, 8);
+}
+
+// The scene fixture against contracts that it meets and that it breaks in every way.
+class SceneContract : public ::testing::Test {
+protected:
+    void SetUp() override { pack_ = rt::ArtPack::open(arttest::testPack("scene_1.pack")); }
+    std::vector<std::string> check(const ArtContract& c) { return rt::checkContract(*pack_, c); }
+    std::shared_ptr<rt::ArtPack> pack_;
+};
+
+TEST_F(SceneContract, AContractTheArtMeetsHasNoProblems) {
+    ArtContract c;
+    c.documentClass = "FixtureScene_1";
+    c.symbols = {
+        {.className = "FixtureScene_1", .kind = Kind::Sprite, .children = {"house/door/knob", "eatFood"},
+         .boxes = {"hit_mc", "house/roof"}},
+        {.className = "Door_C", .kind = Kind::Clip, .frames = 2, .children = {"knob", "panel"}, .stopsOn = {1}},
+        {.className = "Juicer_C", .minFrames = 6, .children = {"cup"}, .stopsOn = {1, 6}},
+        {.className = "Spinner_C", .children = {"ball"}, .neverStops = true},
+    };
+    c.sounds = {"Fixture_1_pop", "Fixture_bg"};
+    auto problems = check(c);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST_F(SceneContract, EachShortfallIsReported) {
+    struct Case {
+        const char* title;
+        ArtContract contract;
+        const char* says;
+    };
+    auto one = [](ArtContract::Symbol s) {
+        ArtContract c;
+        c.symbols.push_back(std::move(s));
+        return c;
+    };
+    ArtContract sound;
+    sound.sounds = {"Fixture_bg", "Sound_Gone"};
+    ArtContract document;
+    document.documentClass = "Other_C";
+    const Case cases[] = {
+        {"missing symbol", one({.className = "Gone_C"}), "symbol \"Gone_C\" is missing"},
+        {"sprite wanted", one({.className = "Door_C", .kind = Kind::Sprite}), "must be a sprite"},
+        {"clip wanted", one({.className = "House_C", .kind = Kind::Clip}), "must be a clip"},
+        {"frame count", one({.className = "Door_C", .frames = 4}), "must have 4 frames, and it has 2"},
+        {"too few frames", one({.className = "Door_C", .minFrames = 3}), "at least 3 frames"},
+        {"renamed child", one({.className = "FixtureScene_1", .children = {"house/door/handle"}}),
+         "symbol \"Door_C\" has no child \"handle\" (of path \"house/door/handle\")"},
+        {"child not on every frame", one({.className = "Spinner_C", .children = {"spark"}}), "on frames 1..2, 5..6"},
+        {"path through a graphic", one({.className = "House_C", .children = {"roof/tile"}}), "not a symbol"},
+        {"empty box", one({.className = "FixtureScene_1", .boxes = {"eatFood"}}), "an empty box"},
+        {"missing stop", one({.className = "Spinner_C", .stopsOn = {8}}), "must stop on frame 8"},
+        {"stops before its end", one({.className = "Juicer_C", .playsToEnd = true}), "frame 1 stops it"},
+        {"last frame drawn", one({.className = "Juicer_C", .lastFrameBlank = true}), "draw nothing on its last frame"},
+        {"stops instead of looping", one({.className = "Juicer_C", .neverStops = true}), "must loop freely"},
+        {"scripts of a sprite", one({.className = "House_C", .neverStops = true}), "must be a clip"},
+        {"missing sound", sound, "sound \"Sound_Gone\" is missing"},
+        {"document class", document, "\"Other_C\", and it names \"FixtureScene_1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto problems = check(c.contract);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(joined(problems).find(c.says), std::string::npos) << joined(problems);
+        EXPECT_EQ(problems.front().rfind("scene_1.pack: ", 0), 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// Damaged packs: each kind of damage is refused when the pack is opened, with an error that
+// names the pack, the symbol and the field, and nothing crashes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "art_test_support.h"
+#include "rt/art_pack.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// A small valid pack, to be damaged one way per case.
+Files goodPack() {
+    return {{"library.json", R"({
+  "format": 1,
+  "documentClass": "Box_C",
+  "symbols": {
+    "Box_C": {"kind": "sprite", "children": [
+      {"name": "lid", "graphic": "box.svg", "origin": [10, 5]},
+      {"name": "inside", "symbol": "Clip_C", "x": 4}
+    ]},
+    "Clip_C": {"kind": "clip", "frames": 4, "labels": {"loop": 2},
+      "actions": {"4": {"gotoAndPlay": "loop"}},
+      "layers": [{"name": "dot", "graphic": "box.svg", "origin": [0, 0],
+                  "spans": [{"frames": [1, 2]}, {"frames": [3, 4], "x": 5, "tweenTo": {"x": 9}}]}]}
+  },
+  "sounds": {"Tick": {"wav": "sounds/tick.wav"}}
+})"},
+            {"box.svg", arttest::kBoxSvg},
+            {"sounds/tick.wav", arttest::silentWav()}};
+}
+
+void replace(Files& f, const std::string& from, const std::string& to) {
+    auto& text = f["library.json"];
+    auto at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("fixture text not found: " + from);
+    text.replace(at, from.size(), to);
+}
+
+struct Damage {
+    const char* title;
+    std::function<void(Files&)> damage;
+    const char* symbol;  // the symbol the error names ("" for none)
+    const char* field;   // the field it names
+    const char* says;    // a phrase of the problem
+};
+
+const Damage kDamages[] = {
+    {"bad JSON", [](Files& f) { replace(f, "\"format\": 1,", "\"format\": 1"); }, "", "library.json",
+     "not valid JSON"},
+    {"key given twice", [](Files& f) { replace(f, "\"Clip_C\": {", "\"Box_C\": {}, \"Clip_C\": {"); }, "Box_C",
+     "symbols.Box_C", "given twice"},
+    {"no library", [](Files& f) { f.erase("library.json"); }, "", "library.json", "missing"},
+    {"other format", [](Files& f) { replace(f, "\"format\": 1", "\"format\": 2"); }, "", "format", "is not 1"},
+    {"missing symbol", [](Files& f) { replace(f, "\"symbol\": \"Clip_C\"", "\"symbol\": \"Lost_C\""); }, "Box_C",
+     "symbols.Box_C.children[1].symbol", "Lost_C"},
+    {"symbol holding itself", [](Files& f) { replace(f, "\"symbol\": \"Clip_C\"", "\"symbol\": \"Box_C\""); },
+     "Box_C", "symbols.Box_C", "holds itself"},
+    {"bad SVG", [](Files& f) { f["box.svg"] = "<svg xmlns='http://www.w3.org/2000/svg'><rect"; }, "Box_C",
+     "symbols.Box_C.children[0].graphic", "SVG is broken"},
+    {"missing graphic file", [](Files& f) { f.erase("box.svg"); }, "Box_C", "symbols.Box_C.children[0].graphic",
+     "not in the pack"},
+    {"path out of the pack", [](Files& f) { replace(f, "\"graphic\": \"box.svg\", \"origin\": [10",
+                                                  "\"graphic\": \"../box.svg\", \"origin\": [10"); },
+     "Box_C", "symbols.Box_C.children[0].graphic", "plain relative path"},
+    {"bad frame number", [](Files& f) { replace(f, "\"4\": {\"gotoAndPlay\"", "\"9\": {\"gotoAndPlay\""); },
+     "Clip_C", "symbols.Clip_C.actions.9", "not a frame number"},
+    {"goto outside the clip", [](Files& f) { replace(f, "{\"gotoAndPlay\": \"loop\"}", "{\"gotoAndPlay\": 0}"); },
+     "Clip_C", "symbols.Clip_C.actions.4.gotoAndPlay", "outside 1..4"},
+    {"unknown label", [](Files& f) { replace(f, "{\"gotoAndPlay\": \"loop\"}", "{\"gotoAndPlay\": \"lop\"}"); },
+     "Clip_C", "symbols.Clip_C.actions.4.gotoAndPlay", "not a frame label"},
+    {"span past the end", [](Files& f) { replace(f, "[3, 4]", "[3, 7]"); }, "Clip_C",
+     "symbols.Clip_C.layers[0].spans[1].frames[1]", "outside 1..4"},
+    {"overlapping spans", [](Files& f) { replace(f, "[3, 4]", "[2, 4]"); }, "Clip_C",
+     "symbols.Clip_C.layers[0].spans[1].frames", "overlaps"},
+    {"misspelt key", [](Files& f) { replace(f, "\"x\": 4", "\"xx\": 4"); }, "Box_C", "symbols.Box_C.children[1].xx",
+     "not a known key"},
+    {"skewed matrix", [](Files& f) { replace(f, "\"x\": 4", "\"matrix\": [1, 0, 0.5, 1, 0, 0]"); }, "Box_C",
+     "symbols.Box_C.children[1].matrix", "skew"},
+    {"name used twice", [](Files& f) { replace(f, "\"name\": \"inside\"", "\"name\": \"lid\""); }, "Box_C",
+     "symbols.Box_C.children[1].name", "used twice"},
+    {"bad PNG", [](Files& f) {
+         replace(f, "{\"name\": \"lid\", \"graphic\": \"box.svg\", \"origin\": [10, 5]}",
+                 "{\"name\": \"lid\", \"bitmap\": \"lid.png\", \"origin\": [0, 0]}");
+         f["lid.png"] = "GIF89a, not a PNG at all";
+     },
+     "Box_C", "symbols.Box_C.children[0].bitmap", "not a PNG"},
+    {"bad WAV", [](Files& f) { f["sounds/tick.wav"] = "RIFF....WAVEjunk"; }, "Tick", "sounds.Tick.wav",
+     "not a usable sound"},
+    {"unrendered recipe", [](Files& f) { replace(f, "{\"wav\": \"sounds/tick.wav\"}", "{\"recipe\": \"tick.json\"}"); },
+     "Tick", "sounds.Tick.recipe", "artpack"},
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.title;
+}
+
+class DamagedPack : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPack, IsRefusedWithAnErrorNamingWhere) {
+    const Damage& d = GetParam();
+    Files files = goodPack();
+    d.damage(files);
+    try {
+        rt::ArtPack::fromMemory(arttest::zipOf(files), "damaged.pack");
+        FAIL() << "opened without an error";
+    } catch (const rt::ArtError& e) {
+        EXPECT_EQ(e.pack(), "damaged.pack");
+        EXPECT_EQ(e.symbol(), d.symbol);
+        EXPECT_EQ(e.field(), d.field);
+        EXPECT_NE(e.problem().find(d.says), std::string::npos) << e.what();
+        std::string what = e.what();
+        EXPECT_NE(what.find("damaged.pack"), std::string::npos);
+        if (*d.symbol != '\0') {
+            EXPECT_NE(what.find(d.symbol), std::string::npos);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPack, ::testing::ValuesIn(kDamages), [](const auto& test) {
+    std::string name;
+    for (const char* c = test.param.title; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST(DamagedPack, TheUndamagedPackOpens) {
+    auto pack = rt::ArtPack::fromMemory(arttest::zipOf(goodPack()), "good.pack");
+    EXPECT_EQ(pack->documentClass(), "Box_C");
+    EXPECT_TRUE(pack->create("Box_C"));
+}
+
+// Archive-level damage: cut short, bytes flipped, not a zip at all.
+TEST(DamagedArchive, IsRefusedNamingTheArchive) {
+    const std::string good = arttest::readBytes(arttest::testPack("scene_1.pack"));
+    std::string flipped = good;
+    // Flip bytes inside the stored data of the largest entry (the background loop's WAV).
+    auto at = flipped.find("sounds/Fixture_bg.wav");
+    ASSERT_NE(at, std::string::npos);
+    for (std::size_t i = at + 400; i < at + 420; ++i) flipped[i] = char(~flipped[i]);
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"cut by one byte", good.substr(0, good.size() - 1)},
+        {"flipped bytes", flipped},
+        {"empty", ""},
+        {"not a zip", "library.json says hello"},
+    };
+    for (const auto& [title, bytes] : cases) {
+        SCOPED_TRACE(title);
+        try {
+            rt::ArtPack::fromMemory(bytes, "scene_1.pack");
+            ADD_FAILURE() << "opened without an error";
+        } catch (const rt::ArtError& e) {
+            EXPECT_EQ(e.pack(), "scene_1.pack");
+            EXPECT_NE(e.field().find("archive"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(DamagedArchive, AFolderPackCannotReachOutsideItsFolder) {
+    // The same rule holds for a folder: a path climbing out is refused before anything is read.
+    const std::string folder = std::string(ART_FIXTURES_DIR) + "/climbing";
+    try {
+        rt::ArtPack::fromDirectory(folder);
+        FAIL() << "opened without an error";
+    } catch (const rt::ArtError& e) {
+        EXPECT_EQ(e.pack(), "climbing");
+        EXPECT_EQ(e.field(), "symbols.Climber_C.children[0].graphic");
+    }
+}
+
+}  // namespace
