@@ -104,7 +104,10 @@ std::shared_ptr<rt::SoundChannel> ModuleSpace::play(const std::shared_ptr<const 
 
 std::shared_ptr<rt::SoundChannel> ModuleSpace::playEffect(const std::string& name) {
     auto channel = rt::SoundLibrary::instance().playEffect(name);
-    if (channel) channels_.push_back(channel);
+    if (channel) {
+        std::erase_if(channels_, [](const std::weak_ptr<rt::SoundChannel>& w) { return w.expired(); });
+        channels_.push_back(channel);
+    }
     return channel;
 }
 

@@ -49,9 +49,13 @@ void PushUI::toBitmap() {
     // the still picture looks as sharp as the live element it stands for.
     const double sx = GameInfo::stageScaleX > 0 ? GameInfo::stageScaleX : 1;
     const double sy = GameInfo::stageScaleY > 0 ? GameInfo::stageScaleY : 1;
-    const int w = static_cast<int>(std::ceil(GameInfo::stageOriginalWidth * sx));
-    const int h = static_cast<int>(std::ceil(GameInfo::stageOriginalHeight * sy));
-    bm = rt::make<rt::Bitmap>(rt::drawToImage(*_ui, w, h, rt::Matrix::scaling(sx, sy)), true);
+    const double w = std::ceil(GameInfo::stageOriginalWidth * sx);
+    const double h = std::ceil(GameInfo::stageOriginalHeight * sy);
+    // Without a design size (GameInfo not set up) there is nothing sensible to draw into: the
+    // entry then slides live.
+    if (!(w >= 1 && h >= 1)) return;
+    bm = rt::make<rt::Bitmap>(
+        rt::drawToImage(*_ui, static_cast<int>(w), static_cast<int>(h), rt::Matrix::scaling(sx, sy)), true);
     bm->setScaleX(1 / sx);
     bm->setScaleY(1 / sy);
     addChild(bm);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "game/ModuleRegistry.h"
 #include "game/ModuleSpace.h"
 #include "rt/clip.h"
 
@@ -121,6 +122,19 @@ TEST_F(ModuleSpaceTest, EndingSilencesWhatIsLeftOfTheModulesTree) {
     clip->dispatch("custom");
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(clip->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleRegistryTest, ClassesAreRegisteredOnceAndMadeByName) {
+    EXPECT_TRUE(ModuleRegistry::has(TestLevel::CLASS_NAME));
+    EXPECT_THROW(ModuleRegistry::add(TestLevel::CLASS_NAME, ModuleRegistry::factoryOf<TestLevel>()),
+                 std::logic_error);
+    auto space = ModuleSpace::create("NoSuchClass", nullptr);
+    EXPECT_THROW(ModuleRegistry::create("NoSuchClass", *space), std::runtime_error);
+    space->end();
 }
 
 }  // namespace
