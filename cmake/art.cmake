@@ -57,10 +57,15 @@ add_art_pack(NAME test_scene_1 FILE scene_1.pack SOURCE tests/runtime/media/fixt
 add_art_pack(NAME test_scene_2 FILE scene_2.pack SOURCE tests/runtime/media/fixtures/scene
              DESTINATION ${GAME_TEST_PACKS_DIR} PARAMS MODULE_ID=2 GREETING=再见)
 
-# The media tests find the packs through these, once every test program exists.
+# Test programs that read packs get them built first, once every test program exists; the media
+# tests find them through these definitions.
 function(art_wire_tests)
+  foreach(tests tests_runtime_media tests_framework tests_host)
+    if(TARGET ${tests})
+      add_dependencies(${tests} art_packs)
+    endif()
+  endforeach()
   if(TARGET tests_runtime_media)
-    add_dependencies(tests_runtime_media art_packs)
     target_compile_definitions(tests_runtime_media PRIVATE GAME_SWFS_DIR="${GAME_SWFS_DIR}"
       GAME_TEST_PACKS_DIR="${GAME_TEST_PACKS_DIR}"
       ART_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/runtime/media/fixtures")

@@ -15,7 +15,7 @@ namespace {
 constexpr zip_uint64_t kMaxEntryBytes = 512ull * 1024 * 1024;
 
 class MapFiles : public FileSource {
-public:
+  public:
     std::optional<std::string> read(const std::string& path) const override {
         auto it = files.find(path);
         if (it == files.end()) return std::nullopt;
@@ -25,7 +25,7 @@ public:
 };
 
 class FolderFiles : public FileSource {
-public:
+  public:
     explicit FolderFiles(std::string folder) : folder_(std::move(folder)) {}
     std::optional<std::string> read(const std::string& path) const override {
         std::ifstream in(folder_ + "/" + path, std::ios::binary);
@@ -35,7 +35,7 @@ public:
         return std::move(out).str();
     }
 
-private:
+  private:
     std::string folder_;
 };
 
@@ -58,7 +58,8 @@ std::unique_ptr<FileSource> zipFiles(const std::string& bytes, const std::string
         zip_error_fini(&error);
         return fail("archive", why);
     }
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
         zip_source_free(source);
         std::string why = zip_error_strerror(&error);
@@ -73,15 +74,17 @@ std::unique_ptr<FileSource> zipFiles(const std::string& bytes, const std::string
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0)
-            return fail("archive", "entry " + std::to_string(i) + " cannot be read: " +
-                                       zip_strerror(archive.get()));
+            return fail("archive",
+                        "entry " + std::to_string(i) + " cannot be read: " + zip_strerror(archive.get()));
         std::string name = st.name;
         if (!name.empty() && name.back() == '/') continue;  // a folder entry
         const std::string field = "archive entry \"" + name + "\"";
-        if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > kMaxEntryBytes) return fail(field, "has no usable size");
+        if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > kMaxEntryBytes)
+            return fail(field, "has no usable size");
         if (files->files.count(name) != 0) return fail(field, "is in the archive twice");
         zip_file_t* file = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
-        if (file == nullptr) return fail(field, std::string("cannot be opened: ") + zip_strerror(archive.get()));
+        if (file == nullptr)
+            return fail(field, std::string("cannot be opened: ") + zip_strerror(archive.get()));
         std::string data(std::size_t(st.size), '\0');
         zip_int64_t got = data.empty() ? 0 : zip_fread(file, data.data(), st.size);
         // Reading to the end is what makes libzip check the CRC.
@@ -90,7 +93,8 @@ std::unique_ptr<FileSource> zipFiles(const std::string& bytes, const std::string
         std::string why = got < 0 || more < 0 ? zip_file_strerror(file) : "";
         zip_fclose(file);
         if (got < 0 || more < 0) return fail(field, "is damaged: " + why);
-        if (got != zip_int64_t(st.size) || more != 0) return fail(field, "is damaged: its size does not match");
+        if (got != zip_int64_t(st.size) || more != 0)
+            return fail(field, "is damaged: its size does not match");
         files->files.emplace(std::move(name), std::move(data));
     }
     return files;

@@ -23,7 +23,8 @@ std::string missingFrames(const std::vector<std::pair<int, int>>& held, int fram
     int start = 0;
     auto flush = [&](int end) {
         if (start == 0) return;
-        out += (out.empty() ? "" : ", ") + std::to_string(start) + (end > start ? ".." + std::to_string(end) : "");
+        out += (out.empty() ? "" : ", ") + std::to_string(start) +
+               (end > start ? ".." + std::to_string(end) : "");
         start = 0;
     };
     for (int f = 1; f <= frameCount; ++f) {
@@ -59,7 +60,7 @@ bool drawsSomething(const DisplayObject& o) {
 }
 
 class Checker {
-public:
+  public:
     Checker(const ArtPack& pack, std::vector<std::string>& problems) : pack_(pack), problems_(problems) {}
 
     void check(const ArtContract::Symbol& want) {
@@ -84,7 +85,7 @@ public:
         problems_.push_back("symbol \"" + symbol + "\" " + problem);
     }
 
-private:
+  private:
     void checkChildPath(const ArtSymbolInfo& top, const std::string& path) {
         const ArtSymbolInfo* at = &top;
         auto parts = splitPath(path);
@@ -125,7 +126,8 @@ private:
 
     void checkScripts(const ArtContract::Symbol& want, const ArtSymbolInfo& info) {
         const std::string& name = want.className;
-        const bool needsTimeline = !want.stopsOn.empty() || want.playsToEnd || want.lastFrameBlank || want.neverStops;
+        const bool needsTimeline =
+            !want.stopsOn.empty() || want.playsToEnd || want.lastFrameBlank || want.neverStops;
         if (!needsTimeline) return;
         if (!info.timeline) return report(name, "must be a clip for its frame scripts to be checked");
         const Timeline& t = *info.timeline;
@@ -161,8 +163,8 @@ private:
 std::vector<std::string> checkContract(const ArtPack& pack, const ArtContract& contract) {
     std::vector<std::string> problems;
     if (!contract.documentClass.empty() && pack.documentClass() != contract.documentClass)
-        problems.push_back("the pack must name the document class \"" + contract.documentClass + "\", and it names \"" +
-                           pack.documentClass() + "\"");
+        problems.push_back("the pack must name the document class \"" + contract.documentClass +
+                           "\", and it names \"" + pack.documentClass() + "\"");
     Checker checker(pack, problems);
     for (const auto& s : contract.symbols) checker.check(s);
     for (const auto& s : contract.sounds)

@@ -59,7 +59,8 @@ Json parseStrictJson(const std::string& text) {
                 break;
             case Json::parse_event_t::key:
                 stack.back().key = parsed.get<std::string>();
-                if (!stack.back().keys.insert(stack.back().key).second && duplicate.empty()) duplicate = where();
+                if (!stack.back().keys.insert(stack.back().key).second && duplicate.empty())
+                    duplicate = where();
                 break;
             case Json::parse_event_t::object_end:
             case Json::parse_event_t::array_end:
@@ -104,7 +105,8 @@ void ArtField::allowOnly(std::initializer_list<const char*> keys) const {
         if (!known) {
             std::string list;
             for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-            ArtField(*pack_, symbol_, it.value(), join(it.key())).fail("is not a known key (known: " + list + ")");
+            ArtField(*pack_, symbol_, it.value(), join(it.key()))
+                .fail("is not a known key (known: " + list + ")");
         }
     }
 }
@@ -128,7 +130,8 @@ double ArtField::number() const {
 
 double ArtField::numberIn(double lo, double hi) const {
     double v = number();
-    if (v < lo || v > hi) fail("is " + plainNumber(v) + ", outside " + plainNumber(lo) + ".." + plainNumber(hi));
+    if (v < lo || v > hi)
+        fail("is " + plainNumber(v) + ", outside " + plainNumber(lo) + ".." + plainNumber(hi));
     return v;
 }
 
@@ -148,7 +151,8 @@ int ArtField::integer() const {
 
 int ArtField::integerIn(int lo, int hi) const {
     int v = integer();
-    if (v < lo || v > hi) fail("is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi)
+        fail("is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return v;
 }
 

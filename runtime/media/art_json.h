@@ -4,8 +4,8 @@
 // throws an ArtError that names the pack, the symbol and the path of the field.
 #include <cstdint>
 #include <initializer_list>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "rt/art_pack.h"
@@ -24,7 +24,7 @@ struct DuplicateKey : std::runtime_error {
 Json parseStrictJson(const std::string& text);
 
 class ArtField {
-public:
+  public:
     ArtField(const std::string& pack, std::string symbol, const Json& value, std::string path)
         : pack_(&pack), symbol_(std::move(symbol)), value_(&value), path_(std::move(path)) {}
 
@@ -66,7 +66,7 @@ public:
     std::string nonEmptyString() const;
     std::uint32_t color() const;  // "#rrggbb"
 
-private:
+  private:
     std::string join(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
     const std::string* pack_;
     std::string symbol_;

@@ -51,18 +51,20 @@ Rect readBox(const ArtField& f) {
 
 Ease readEase(const ArtField& f) {
     static const std::map<std::string, Ease> eases = {
-        {"linear", Ease::Linear},       {"quadIn", Ease::QuadIn},   {"quadOut", Ease::QuadOut},
-        {"quadInOut", Ease::QuadInOut}, {"backIn", Ease::BackIn},   {"backOut", Ease::BackOut},
+        {"linear", Ease::Linear},       {"quadIn", Ease::QuadIn},      {"quadOut", Ease::QuadOut},
+        {"quadInOut", Ease::QuadInOut}, {"backIn", Ease::BackIn},      {"backOut", Ease::BackOut},
         {"backInOut", Ease::BackInOut}, {"bounceOut", Ease::BounceOut}};
     std::string name = f.string();
     auto it = eases.find(name);
     if (it == eases.end())
-        f.fail("\"" + name + "\" is not an ease (linear, quadIn, quadOut, quadInOut, backIn, backOut, backInOut, bounceOut)");
+        f.fail(
+            "\"" + name +
+            "\" is not an ease (linear, quadIn, quadOut, quadInOut, backIn, backOut, backInOut, bounceOut)");
     return it->second;
 }
 
-const std::initializer_list<const char*> kPlacementKeys = {"x", "y", "scale", "scaleX", "scaleY", "rotation",
-                                                           "alpha", "visible", "matrix"};
+const std::initializer_list<const char*> kPlacementKeys = {"x",        "y",     "scale",   "scaleX", "scaleY",
+                                                           "rotation", "alpha", "visible", "matrix"};
 
 // Overrides the given placement with what the field states.
 Placement readPlacement(const ArtField& f, Placement p, bool allowVisible = true) {
@@ -98,7 +100,7 @@ Placement readPlacement(const ArtField& f, Placement p, bool allowVisible = true
 }
 
 class Loader {
-public:
+  public:
     Loader(const std::string& pack, const FileSource& files) : pack_(pack), files_(files) {}
 
     std::shared_ptr<const Library> load() {
@@ -107,7 +109,8 @@ public:
         try {
             root_ = parseStrictJson(*text);
         } catch (const DuplicateKey& e) {
-            throw ArtError(pack_, symbolOfPath(e.path), e.path, "is given twice in its object; only one can count");
+            throw ArtError(pack_, symbolOfPath(e.path), e.path,
+                           "is given twice in its object; only one can count");
         } catch (const std::exception& e) {
             throw ArtError(pack_, "", kLibraryFile, std::string("is not valid JSON: ") + e.what());
         }
@@ -137,7 +140,7 @@ public:
         return library;
     }
 
-private:
+  private:
     static std::string symbolOfPath(const std::string& path) {
         const std::string prefix = "symbols.";
         if (path.rfind(prefix, 0) != 0) return "";
@@ -193,13 +196,15 @@ private:
                 c.allowOnly(childKeys(false));
                 symbol.children.push_back(readChild(c, names));
                 const ChildDef& child = symbol.children.back();
-                symbol.info.children.push_back({child.name, child.symbol ? child.symbol->info.className : "", {{1, 1}}});
+                symbol.info.children.push_back(
+                    {child.name, child.symbol ? child.symbol->info.className : "", {{1, 1}}});
             }
         }
         std::vector<ChildDef*> all;
         for (auto& c : symbol.children) all.push_back(&c);
         names.assignDefaults(all, nextInstance_);
-        for (std::size_t i = 0; i < symbol.children.size(); ++i) symbol.info.children[i].name = symbol.children[i].name;
+        for (std::size_t i = 0; i < symbol.children.size(); ++i)
+            symbol.info.children[i].name = symbol.children[i].name;
     }
 
     void buildClip(const ArtField& def, Symbol& symbol) {
@@ -259,8 +264,9 @@ private:
     }
 
     static int frameKey(const ArtField& f, const std::string& key, int frames) {
-        bool digits = !key.empty() && key.size() < 9 &&
-                      std::all_of(key.begin(), key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        bool digits = !key.empty() && key.size() < 9 && std::all_of(key.begin(), key.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
         int frame = digits ? std::stoi(key) : 0;
         if (frame < 1 || frame > frames)
             f.fail("\"" + key + "\" is not a frame number of this clip (1.." + std::to_string(frames) + ")");
@@ -280,12 +286,14 @@ private:
     static FrameAction readAction(const ArtField& f, const Timeline& timeline) {
         FrameAction action;
         if (f.isString()) {
-            if (f.string() != "stop") f.fail("\"" + f.string() + "\" is not an action (\"stop\" or an object)");
+            if (f.string() != "stop")
+                f.fail("\"" + f.string() + "\" is not an action (\"stop\" or an object)");
             action.kind = FrameAction::Kind::Stop;
             return action;
         }
         f.allowOnly({"stop", "gotoAndPlay", "gotoAndStop", "dispatch"});
-        if (f.json().size() != 1) f.fail("an action must hold exactly one of stop, gotoAndPlay, gotoAndStop, dispatch");
+        if (f.json().size() != 1)
+            f.fail("an action must hold exactly one of stop, gotoAndPlay, gotoAndStop, dispatch");
         if (f.has("stop")) {
             if (!f.get("stop").boolean()) f.get("stop").fail("must be true");
             action.kind = FrameAction::Kind::Stop;
@@ -318,8 +326,8 @@ private:
         Placement previous = child.placement;
         for (std::size_t i = 0; i < list.size(); ++i) {
             ArtField f = list.at(i);
-            f.allowOnly({"frames", "comment", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible",
-                         "matrix", "tweenTo", "ease"});
+            f.allowOnly({"frames", "comment", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha",
+                         "visible", "matrix", "tweenTo", "ease"});
             TimelineTrack::Span span;
             ArtField range = f.get("frames");
             if (range.isArray()) {
@@ -331,8 +339,9 @@ private:
                 span.first = span.last = range.integerIn(1, frames);
             }
             if (!spans.empty() && span.first <= spans.back().last)
-                range.fail("overlaps or comes before the span above it (frames " + std::to_string(spans.back().first) +
-                           ".." + std::to_string(spans.back().last) + "); a layer's spans go in frame order");
+                range.fail("overlaps or comes before the span above it (frames " +
+                           std::to_string(spans.back().first) + ".." + std::to_string(spans.back().last) +
+                           "); a layer's spans go in frame order");
             // A new span starts where the last one ended, the way a new keyframe does.
             span.start = readPlacement(f, previous);
             span.end = span.start;
@@ -353,21 +362,22 @@ private:
 
     static std::initializer_list<const char*> childKeys(bool layer) {
         static const std::initializer_list<const char*> child = {
-            "name",  "comment", "x",      "y",       "scale", "scaleX",  "scaleY", "rotation", "alpha", "visible",
-            "matrix", "symbol",  "svg",    "graphic", "bitmap", "origin", "smoothing", "text",  "font",  "size",
-            "color",  "align",   "bold",   "box",     "marker"};
+            "name",    "comment", "x",      "y",     "scale",   "scaleX", "scaleY", "rotation",  "alpha",
+            "visible", "matrix",  "symbol", "svg",   "graphic", "bitmap", "origin", "smoothing", "text",
+            "font",    "size",    "color",  "align", "bold",    "box",    "marker"};
         static const std::initializer_list<const char*> withSpans = {
-            "name",  "comment", "x",      "y",       "scale", "scaleX",  "scaleY", "rotation", "alpha", "visible",
-            "matrix", "symbol",  "svg",    "graphic", "bitmap", "origin", "smoothing", "text",  "font",  "size",
-            "color",  "align",   "bold",   "box",     "marker", "spans"};
+            "name",    "comment", "x",      "y",     "scale",   "scaleX", "scaleY", "rotation",  "alpha",
+            "visible", "matrix",  "symbol", "svg",   "graphic", "bitmap", "origin", "smoothing", "text",
+            "font",    "size",    "color",  "align", "bold",    "box",    "marker", "spans"};
         return layer ? withSpans : child;
     }
 
     // Instance names within one symbol: unique, with defaults for the unnamed.
     class Names {
-    public:
+      public:
         void claim(const ArtField& f, const std::string& name) {
-            if (!used_.insert(name).second) f.fail("the instance name \"" + name + "\" is used twice in this symbol");
+            if (!used_.insert(name).second)
+                f.fail("the instance name \"" + name + "\" is used twice in this symbol");
         }
         // Unnamed children are called "instanceN": longer than four characters, so code that
         // treats short names as items never takes them for one, and unique within the symbol.
@@ -382,7 +392,7 @@ private:
             }
         }
 
-    private:
+      private:
         std::set<std::string> used_;
     };
 
@@ -394,7 +404,8 @@ private:
         }
         c.placement = readPlacement(f, Placement{});
         int kinds = 0;
-        for (const char* k : {"symbol", "svg", "graphic", "bitmap", "text", "marker"}) kinds += f.has(k) ? 1 : 0;
+        for (const char* k : {"symbol", "svg", "graphic", "bitmap", "text", "marker"})
+            kinds += f.has(k) ? 1 : 0;
         if (kinds != 1) f.fail("a child must have exactly one of symbol, svg, graphic, bitmap, text, marker");
         auto refuse = [&](std::initializer_list<const char*> keys, const char* kind) {
             for (const char* k : keys)
@@ -404,7 +415,8 @@ private:
             refuse({"origin", "smoothing", "font", "size", "color", "align", "bold", "box"}, "symbol");
             ArtField ref = f.get("symbol");
             std::string name = className(ref);
-            if (defs_.count(name) == 0) ref.fail("names the symbol \"" + name + "\", which the pack does not have");
+            if (defs_.count(name) == 0)
+                ref.fail("names the symbol \"" + name + "\", which the pack does not have");
             c.kind = ChildDef::Kind::Instance;
             c.symbol = build(name);
         } else if (f.has("svg") || f.has("graphic")) {
@@ -467,7 +479,8 @@ private:
         return c;
     }
 
-    std::shared_ptr<SvgDocument> parseSvg(const ArtField& f, const std::string& source, const std::string& key) {
+    std::shared_ptr<SvgDocument> parseSvg(const ArtField& f, const std::string& source,
+                                          const std::string& key) {
         // Each graphic is parsed once per pack; every instance shares the document.
         if (auto it = svgs_.find(key); it != svgs_.end()) return it->second;
         std::shared_ptr<SvgDocument> doc;
@@ -490,7 +503,8 @@ private:
         } else {
             def.allowOnly({"wav", "recipe", "comment"});
             if (def.has("recipe"))
-                def.get("recipe").fail("is a sound recipe, which only the pack builder reads; pack this folder with artpack");
+                def.get("recipe").fail(
+                    "is a sound recipe, which only the pack builder reads; pack this folder with artpack");
             where = def.get("wav");
             path = where.string();
         }

@@ -58,7 +58,7 @@ std::shared_ptr<DisplayObject> instantiate(const ChildDef& child);
 
 // The files of a pack, by their path inside it.
 class FileSource {
-public:
+  public:
     virtual ~FileSource() = default;
     virtual std::optional<std::string> read(const std::string& path) const = 0;
 };

@@ -31,7 +31,8 @@ cairo_status_t readChunk(void* closure, unsigned char* data, unsigned int length
 
 std::shared_ptr<const Image> decodePng(const std::string& bytes) {
     // Cairo reports anything that is not a PNG as "out of memory", so look first.
-    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0)
+    if (bytes.size() < sizeof kPngSignature ||
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0)
         throw std::runtime_error("not a PNG file (its signature is missing)");
     Reader reader{&bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readChunk, &reader);

@@ -16,8 +16,9 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: artpack --source <folder> --output <file> [--name <pack name>] [--param key=value]...\n"
-                 "       artpack --sound <recipe.json> --output <file.wav>\n";
+    std::cerr
+        << "usage: artpack --source <folder> --output <file> [--name <pack name>] [--param key=value]...\n"
+           "       artpack --sound <recipe.json> --output <file.wav>\n";
     return 2;
 }
 

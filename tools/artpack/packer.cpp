@@ -52,7 +52,7 @@ std::string soundFileName(const std::string& name, std::set<std::string>& taken)
 }
 
 class Gatherer {
-public:
+  public:
     Gatherer(std::string folder, std::string pack) : folder_(std::move(folder)), pack_(std::move(pack)) {}
 
     PackFiles run(const Params& params) {
@@ -62,7 +62,8 @@ public:
         try {
             source = rt::art_detail::parseStrictJson(*text);
         } catch (const rt::art_detail::DuplicateKey& e) {
-            throw ArtError(pack_, symbolOfPath(e.path), e.path, "is given twice in its object; only one can count");
+            throw ArtError(pack_, symbolOfPath(e.path), e.path,
+                           "is given twice in its object; only one can count");
         } catch (const std::exception& e) {
             throw ArtError(pack_, "", kLibraryFile, std::string("is not valid JSON: ") + e.what());
         }
@@ -79,11 +80,12 @@ public:
         return files_;
     }
 
-private:
+  private:
     // Every "graphic" and "bitmap" under the symbols names a file of the source folder.
     void collectFiles(const Json& value, const std::string& path) {
         if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) collectFiles(value[i], path + "[" + std::to_string(i) + "]");
+            for (std::size_t i = 0; i < value.size(); ++i)
+                collectFiles(value[i], path + "[" + std::to_string(i) + "]");
             return;
         }
         if (!value.is_object()) return;
@@ -98,7 +100,8 @@ private:
 
     std::string sourceFile(const std::string& file, const std::string& symbol, const std::string& field) {
         if (!isSafePath(file))
-            throw ArtError(pack_, symbol, field, "\"" + file + "\" is not a plain relative path inside the art folder");
+            throw ArtError(pack_, symbol, field,
+                           "\"" + file + "\" is not a plain relative path inside the art folder");
         auto data = readFile(folder_ + "/" + file);
         if (!data) throw ArtError(pack_, symbol, field, "names \"" + file + "\", which is not in " + folder_);
         return *data;
@@ -152,9 +155,11 @@ private:
         try {
             return rt::art_detail::parseStrictJson(text);
         } catch (const rt::art_detail::DuplicateKey& e) {
-            throw ArtError(pack_, sound, field + " (" + file + ")", "the key \"" + e.path + "\" is given twice");
+            throw ArtError(pack_, sound, field + " (" + file + ")",
+                           "the key \"" + e.path + "\" is given twice");
         } catch (const std::exception& e) {
-            throw ArtError(pack_, sound, field + " (" + file + ")", std::string("is not valid JSON: ") + e.what());
+            throw ArtError(pack_, sound, field + " (" + file + ")",
+                           std::string("is not valid JSON: ") + e.what());
         }
     }
 

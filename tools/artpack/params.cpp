@@ -6,7 +6,8 @@ namespace artpack {
 
 std::pair<std::string, std::string> parseParam(const std::string& text) {
     auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) throw std::invalid_argument("a parameter must be key=value: " + text);
+    if (eq == std::string::npos || eq == 0)
+        throw std::invalid_argument("a parameter must be key=value: " + text);
     return {text.substr(0, eq), text.substr(eq + 1)};
 }
 
@@ -17,11 +18,13 @@ std::string substitute(const std::string& text, const Params& params) {
         std::size_t open = text.find("${", pos);
         if (open == std::string::npos) break;
         std::size_t close = text.find('}', open + 2);
-        if (close == std::string::npos) throw std::invalid_argument("\"" + text + "\" has a ${ without its }");
+        if (close == std::string::npos)
+            throw std::invalid_argument("\"" + text + "\" has a ${ without its }");
         std::string key = text.substr(open + 2, close - open - 2);
         auto it = params.find(key);
         if (it == params.end())
-            throw std::invalid_argument("\"" + text + "\" uses ${" + key + "}, and this pack has no value for it");
+            throw std::invalid_argument("\"" + text + "\" uses ${" + key +
+                                        "}, and this pack has no value for it");
         out += text.substr(pos, open - pos) + it->second;
         pos = close + 1;
     }
@@ -49,7 +52,8 @@ nlohmann::json substituteAll(const nlohmann::json& value, const Params& params, 
             std::string where = path.empty() ? it.key() : path + "." + it.key();
             std::string key = fill(it.key(), where);
             // Two keys that become one after filling in would silently lose one of them.
-            if (out.contains(key)) throw std::invalid_argument(where + ": becomes \"" + key + "\", which is already there");
+            if (out.contains(key))
+                throw std::invalid_argument(where + ": becomes \"" + key + "\", which is already there");
             out[key] = substituteAll(it.value(), params, where);
         }
         return out;

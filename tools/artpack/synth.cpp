@@ -68,7 +68,8 @@ double waveAt(Wave w, double phase, double t) {
             static const double ratio[] = {1, 2.0, 2.76, 5.4};
             static const double amp[] = {1, 0.45, 0.3, 0.12};
             double s = 0;
-            for (int i = 0; i < 4; ++i) s += amp[i] * std::exp(-t * (1.5 + 5.0 * i)) * std::sin(phase * ratio[i]);
+            for (int i = 0; i < 4; ++i)
+                s += amp[i] * std::exp(-t * (1.5 + 5.0 * i)) * std::sin(phase * ratio[i]);
             return s / 1.4;
         }
     }
@@ -76,13 +77,16 @@ double waveAt(Wave w, double phase, double t) {
 }
 
 double noteFrequency(const ArtField& f, const std::string& name) {
-    static const std::map<char, int> steps = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> steps = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                              {'G', 7}, {'A', 9}, {'B', 11}};
     std::size_t i = 0;
     if (name.empty() || steps.count(char(std::toupper(static_cast<unsigned char>(name[0])))) == 0)
         f.fail("\"" + name + "\" is not a note (like C5, F#4 or Bb3)");
     int semitone = steps.at(char(std::toupper(static_cast<unsigned char>(name[i++]))));
-    if (i < name.size() && name[i] == '#') ++semitone, ++i;
-    else if (i < name.size() && name[i] == 'b') --semitone, ++i;
+    if (i < name.size() && name[i] == '#')
+        ++semitone, ++i;
+    else if (i < name.size() && name[i] == 'b')
+        --semitone, ++i;
     if (i >= name.size() || i + 1 < name.size() || !std::isdigit(static_cast<unsigned char>(name[i])))
         f.fail("\"" + name + "\" is not a note (like C5, F#4 or Bb3)");
     int octave = name[i] - '0';
@@ -102,7 +106,8 @@ Wave readWave(const ArtField& f) {
                                                       {"warm", Wave::Warm},
                                                       {"bell", Wave::Bell}};
     auto it = waves.find(f.string());
-    if (it == waves.end()) f.fail("\"" + f.string() + "\" is not a wave (sine, triangle, softSquare, warm, bell)");
+    if (it == waves.end())
+        f.fail("\"" + f.string() + "\" is not a wave (sine, triangle, softSquare, warm, bell)");
     return it->second;
 }
 
@@ -133,7 +138,8 @@ void readCommon(const ArtField& f, Voice& v) {
 
 // "C5:1 r:0.5 C4+E4+G4:2": notes or chords with their length in beats (1 when left out).
 void readMelody(const ArtField& f, std::vector<Voice>& voices, double& nominalEnd) {
-    f.allowOnly({"type", "comment", "at", "volume", "envelope", "wave", "vibrato", "tempo", "notes", "gate", "repeat"});
+    f.allowOnly({"type", "comment", "at", "volume", "envelope", "wave", "vibrato", "tempo", "notes", "gate",
+                 "repeat"});
     Voice base;
     readCommon(f, base);
     readToneFields(f, base);
@@ -190,7 +196,8 @@ void readPart(const ArtField& f, std::vector<Voice>& voices, double& nominalEnd)
     if (type == "melody") return readMelody(f, voices, nominalEnd);
     Voice v;
     if (type == "tone") {
-        f.allowOnly({"type", "comment", "at", "length", "volume", "envelope", "wave", "vibrato", "pitch", "to", "curve"});
+        f.allowOnly({"type", "comment", "at", "length", "volume", "envelope", "wave", "vibrato", "pitch",
+                     "to", "curve"});
         readCommon(f, v);
         readToneFields(f, v);
         v.pitch = v.pitchTo = readPitch(f.get("pitch"));
@@ -201,8 +208,8 @@ void readPart(const ArtField& f, std::vector<Voice>& voices, double& nominalEnd)
             v.expCurve = c == "exp";
         }
     } else if (type == "noise") {
-        f.allowOnly({"type", "comment", "at", "length", "volume", "envelope", "color", "cutoff", "cutoffTo", "highpass",
-                     "seed"});
+        f.allowOnly({"type", "comment", "at", "length", "volume", "envelope", "color", "cutoff", "cutoffTo",
+                     "highpass", "seed"});
         v.noise = true;
         v.env = {0.002, 0.03, 0.4, 0.05};
         readCommon(f, v);
@@ -275,7 +282,8 @@ void renderVoice(const Voice& v, std::vector<double>& mix, bool loop) {
         } else {
             double f = v.expCurve ? v.pitch * std::pow(v.pitchTo / v.pitch, progress)
                                   : v.pitch + (v.pitchTo - v.pitch) * progress;
-            if (v.vibratoDepth > 0) f *= std::pow(2.0, v.vibratoDepth / 12 * std::sin(kTau * v.vibratoRate * t));
+            if (v.vibratoDepth > 0)
+                f *= std::pow(2.0, v.vibratoDepth / 12 * std::sin(kTau * v.vibratoRate * t));
             phase += kTau * f / kSampleRate;
             if (phase > kTau * 1024) phase -= kTau * 1024;
             s = waveAt(v.wave, phase, t);

@@ -9,15 +9,18 @@ namespace rt::framework_art {
 
 inline constexpr const char* kPackFile = "framework.pack";
 
-inline constexpr const char* kLoadingBackground = "ModuleLoadingBG_C";  // sprite, stretched to the design area
-inline constexpr const char* kLoadingAnimation = "ModuleLoading_C";     // looping clip, origin at its centre
-inline constexpr const char* kLockImage = "LibAssets_lockImage";        // sprite, origin at its centre
-inline constexpr const char* kLoadingClip = "LibAssets_loadingMC";      // looping clip, origin at its centre
-inline constexpr const char* kCircleTip = "LibAssets_circleTip";        // pulsing clip, origin at its centre
-inline constexpr const char* kFingerTapTip = "LibAssets_fingerTapTip";  // looping clip, origin at the fingertip
-inline constexpr const char* kFlashEffect = "LibAssets_flashEffect";    // plays once, blank last frame, centred
+inline constexpr const char* kLoadingBackground =
+    "ModuleLoadingBG_C";                                             // sprite, stretched to the design area
+inline constexpr const char* kLoadingAnimation = "ModuleLoading_C";  // looping clip, origin at its centre
+inline constexpr const char* kLockImage = "LibAssets_lockImage";     // sprite, origin at its centre
+inline constexpr const char* kLoadingClip = "LibAssets_loadingMC";   // looping clip, origin at its centre
+inline constexpr const char* kCircleTip = "LibAssets_circleTip";     // pulsing clip, origin at its centre
+inline constexpr const char* kFingerTapTip =
+    "LibAssets_fingerTapTip";                                         // looping clip, origin at the fingertip
+inline constexpr const char* kFlashEffect = "LibAssets_flashEffect";  // plays once, blank last frame, centred
 
-inline constexpr const char* kClickSounds[4] = {"Sound_Click1", "Sound_Click2", "Sound_Click3", "Sound_Click4"};
+inline constexpr const char* kClickSounds[4] = {"Sound_Click1", "Sound_Click2", "Sound_Click3",
+                                                "Sound_Click4"};
 inline constexpr const char* kEffectSounds[4] = {"Sound_Effect1", "Sound_Effect2", "Sound_Effect3",
                                                  "Sound_Effect4"};
 inline constexpr const char* kSnapshotSound = "Sound_Snapshot";
@@ -27,7 +30,11 @@ inline ArtContract contract() {
     ArtContract c;
     c.symbols = {
         {.className = kLoadingBackground, .kind = Kind::Sprite, .boxes = {""}},
-        {.className = kLoadingAnimation, .kind = Kind::Clip, .minFrames = 2, .boxes = {""}, .neverStops = true},
+        {.className = kLoadingAnimation,
+         .kind = Kind::Clip,
+         .minFrames = 2,
+         .boxes = {""},
+         .neverStops = true},
         {.className = kLockImage, .boxes = {""}},
         {.className = kLoadingClip, .kind = Kind::Clip, .minFrames = 2, .neverStops = true},
         {.className = kCircleTip, .kind = Kind::Clip, .minFrames = 2, .boxes = {""}, .neverStops = true},

@@ -17,26 +17,26 @@ namespace rt {
 
 // A pack that cannot be used. The message names the pack, the symbol (or sound) and the field.
 class ArtError : public std::runtime_error {
-public:
+  public:
     ArtError(std::string pack, std::string symbol, std::string field, const std::string& problem);
     const std::string& pack() const { return pack_; }
     const std::string& symbol() const { return symbol_; }
     const std::string& field() const { return field_; }
     const std::string& problem() const { return problem_; }
 
-private:
+  private:
     std::string pack_, symbol_, field_, problem_;
 };
 
 // An empty container whose origin, and optionally box, the code uses (a place to put food, a
 // hit area). It draws nothing and is never picked by the pointer, but its box counts in bounds.
 class ArtMarker : public Sprite {
-public:
+  public:
     explicit ArtMarker(Rect box = Rect::none()) : box_(box) {}
     Rect box() const { return box_; }
     Rect contentBounds() const override { return box_; }
 
-private:
+  private:
     Rect box_;
 };
 
@@ -60,7 +60,7 @@ struct Library;
 }
 
 class ArtPack {
-public:
+  public:
     // Reads and checks a packed file. The pack's name in errors is the file name.
     static std::shared_ptr<ArtPack> open(const std::string& path);
     // The same from the bytes of a packed file.
@@ -91,7 +91,7 @@ public:
     // Registers every sound of the pack under its name.
     void addSoundsTo(SoundLibrary& library) const;
 
-private:
+  private:
     std::shared_ptr<const art_detail::Library> library_;
 };
 

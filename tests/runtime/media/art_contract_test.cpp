@@ -55,7 +55,7 @@ TEST(FrameworkArt, FlashIsCentredAndSizedFromItsFirstFrame) {
 
 // The scene fixture against contracts that it meets and that it breaks in every way.
 class SceneContract : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pack_ = rt::ArtPack::open(arttest::testPack("scene_1.pack")); }
     std::vector<std::string> check(const ArtContract& c) { return rt::checkContract(*pack_, c); }
     std::shared_ptr<rt::ArtPack> pack_;
@@ -65,9 +65,15 @@ TEST_F(SceneContract, AContractTheArtMeetsHasNoProblems) {
     ArtContract c;
     c.documentClass = "FixtureScene_1";
     c.symbols = {
-        {.className = "FixtureScene_1", .kind = Kind::Sprite, .children = {"house/door/knob", "eatFood"},
+        {.className = "FixtureScene_1",
+         .kind = Kind::Sprite,
+         .children = {"house/door/knob", "eatFood"},
          .boxes = {"hit_mc", "house/roof"}},
-        {.className = "Door_C", .kind = Kind::Clip, .frames = 2, .children = {"knob", "panel"}, .stopsOn = {1}},
+        {.className = "Door_C",
+         .kind = Kind::Clip,
+         .frames = 2,
+         .children = {"knob", "panel"},
+         .stopsOn = {1}},
         {.className = "Juicer_C", .minFrames = 6, .children = {"cup"}, .stopsOn = {1, 6}},
         {.className = "Spinner_C", .children = {"ball"}, .neverStops = true},
     };
@@ -99,12 +105,14 @@ TEST_F(SceneContract, EachShortfallIsReported) {
         {"too few frames", one({.className = "Door_C", .minFrames = 3}), "at least 3 frames"},
         {"renamed child", one({.className = "FixtureScene_1", .children = {"house/door/handle"}}),
          "symbol \"Door_C\" has no child \"handle\" (of path \"house/door/handle\")"},
-        {"child not on every frame", one({.className = "Spinner_C", .children = {"spark"}}), "on frames 1..2, 5..6"},
+        {"child not on every frame", one({.className = "Spinner_C", .children = {"spark"}}),
+         "on frames 1..2, 5..6"},
         {"path through a graphic", one({.className = "House_C", .children = {"roof/tile"}}), "not a symbol"},
         {"empty box", one({.className = "FixtureScene_1", .boxes = {"eatFood"}}), "an empty box"},
         {"missing stop", one({.className = "Spinner_C", .stopsOn = {8}}), "must stop on frame 8"},
         {"stops before its end", one({.className = "Juicer_C", .playsToEnd = true}), "frame 1 stops it"},
-        {"last frame drawn", one({.className = "Juicer_C", .lastFrameBlank = true}), "draw nothing on its last frame"},
+        {"last frame drawn", one({.className = "Juicer_C", .lastFrameBlank = true}),
+         "draw nothing on its last frame"},
         {"stops instead of looping", one({.className = "Juicer_C", .neverStops = true}), "must loop freely"},
         {"scripts of a sprite", one({.className = "House_C", .neverStops = true}), "must be a clip"},
         {"missing sound", sound, "sound \"Sound_Gone\" is missing"},

@@ -50,38 +50,45 @@ struct Damage {
 const Damage kDamages[] = {
     {"bad JSON", [](Files& f) { replace(f, "\"format\": 1,", "\"format\": 1"); }, "", "library.json",
      "not valid JSON"},
-    {"key given twice", [](Files& f) { replace(f, "\"Clip_C\": {", "\"Box_C\": {}, \"Clip_C\": {"); }, "Box_C",
-     "symbols.Box_C", "given twice"},
+    {"key given twice", [](Files& f) { replace(f, "\"Clip_C\": {", "\"Box_C\": {}, \"Clip_C\": {"); },
+     "Box_C", "symbols.Box_C", "given twice"},
     {"no library", [](Files& f) { f.erase("library.json"); }, "", "library.json", "missing"},
-    {"other format", [](Files& f) { replace(f, "\"format\": 1", "\"format\": 2"); }, "", "format", "is not 1"},
-    {"missing symbol", [](Files& f) { replace(f, "\"symbol\": \"Clip_C\"", "\"symbol\": \"Lost_C\""); }, "Box_C",
-     "symbols.Box_C.children[1].symbol", "Lost_C"},
+    {"other format", [](Files& f) { replace(f, "\"format\": 1", "\"format\": 2"); }, "", "format",
+     "is not 1"},
+    {"missing symbol", [](Files& f) { replace(f, "\"symbol\": \"Clip_C\"", "\"symbol\": \"Lost_C\""); },
+     "Box_C", "symbols.Box_C.children[1].symbol", "Lost_C"},
     {"symbol holding itself", [](Files& f) { replace(f, "\"symbol\": \"Clip_C\"", "\"symbol\": \"Box_C\""); },
      "Box_C", "symbols.Box_C", "holds itself"},
     {"bad SVG", [](Files& f) { f["box.svg"] = "<svg xmlns='http://www.w3.org/2000/svg'><rect"; }, "Box_C",
      "symbols.Box_C.children[0].graphic", "SVG is broken"},
-    {"missing graphic file", [](Files& f) { f.erase("box.svg"); }, "Box_C", "symbols.Box_C.children[0].graphic",
-     "not in the pack"},
-    {"path out of the pack", [](Files& f) { replace(f, "\"graphic\": \"box.svg\", \"origin\": [10",
-                                                  "\"graphic\": \"../box.svg\", \"origin\": [10"); },
+    {"missing graphic file", [](Files& f) { f.erase("box.svg"); }, "Box_C",
+     "symbols.Box_C.children[0].graphic", "not in the pack"},
+    {"path out of the pack",
+     [](Files& f) {
+         replace(f, "\"graphic\": \"box.svg\", \"origin\": [10",
+                 "\"graphic\": \"../box.svg\", \"origin\": [10");
+     },
      "Box_C", "symbols.Box_C.children[0].graphic", "plain relative path"},
     {"bad frame number", [](Files& f) { replace(f, "\"4\": {\"gotoAndPlay\"", "\"9\": {\"gotoAndPlay\""); },
      "Clip_C", "symbols.Clip_C.actions.9", "not a frame number"},
-    {"goto outside the clip", [](Files& f) { replace(f, "{\"gotoAndPlay\": \"loop\"}", "{\"gotoAndPlay\": 0}"); },
-     "Clip_C", "symbols.Clip_C.actions.4.gotoAndPlay", "outside 1..4"},
-    {"unknown label", [](Files& f) { replace(f, "{\"gotoAndPlay\": \"loop\"}", "{\"gotoAndPlay\": \"lop\"}"); },
-     "Clip_C", "symbols.Clip_C.actions.4.gotoAndPlay", "not a frame label"},
+    {"goto outside the clip",
+     [](Files& f) { replace(f, "{\"gotoAndPlay\": \"loop\"}", "{\"gotoAndPlay\": 0}"); }, "Clip_C",
+     "symbols.Clip_C.actions.4.gotoAndPlay", "outside 1..4"},
+    {"unknown label",
+     [](Files& f) { replace(f, "{\"gotoAndPlay\": \"loop\"}", "{\"gotoAndPlay\": \"lop\"}"); }, "Clip_C",
+     "symbols.Clip_C.actions.4.gotoAndPlay", "not a frame label"},
     {"span past the end", [](Files& f) { replace(f, "[3, 4]", "[3, 7]"); }, "Clip_C",
      "symbols.Clip_C.layers[0].spans[1].frames[1]", "outside 1..4"},
     {"overlapping spans", [](Files& f) { replace(f, "[3, 4]", "[2, 4]"); }, "Clip_C",
      "symbols.Clip_C.layers[0].spans[1].frames", "overlaps"},
-    {"misspelt key", [](Files& f) { replace(f, "\"x\": 4", "\"xx\": 4"); }, "Box_C", "symbols.Box_C.children[1].xx",
-     "not a known key"},
+    {"misspelt key", [](Files& f) { replace(f, "\"x\": 4", "\"xx\": 4"); }, "Box_C",
+     "symbols.Box_C.children[1].xx", "not a known key"},
     {"skewed matrix", [](Files& f) { replace(f, "\"x\": 4", "\"matrix\": [1, 0, 0.5, 1, 0, 0]"); }, "Box_C",
      "symbols.Box_C.children[1].matrix", "skew"},
     {"name used twice", [](Files& f) { replace(f, "\"name\": \"inside\"", "\"name\": \"lid\""); }, "Box_C",
      "symbols.Box_C.children[1].name", "used twice"},
-    {"bad PNG", [](Files& f) {
+    {"bad PNG",
+     [](Files& f) {
          replace(f, "{\"name\": \"lid\", \"graphic\": \"box.svg\", \"origin\": [10, 5]}",
                  "{\"name\": \"lid\", \"bitmap\": \"lid.png\", \"origin\": [0, 0]}");
          f["lid.png"] = "GIF89a, not a PNG at all";
@@ -89,8 +96,9 @@ const Damage kDamages[] = {
      "Box_C", "symbols.Box_C.children[0].bitmap", "not a PNG"},
     {"bad WAV", [](Files& f) { f["sounds/tick.wav"] = "RIFF....WAVEjunk"; }, "Tick", "sounds.Tick.wav",
      "not a usable sound"},
-    {"unrendered recipe", [](Files& f) { replace(f, "{\"wav\": \"sounds/tick.wav\"}", "{\"recipe\": \"tick.json\"}"); },
-     "Tick", "sounds.Tick.recipe", "artpack"},
+    {"unrendered recipe",
+     [](Files& f) { replace(f, "{\"wav\": \"sounds/tick.wav\"}", "{\"recipe\": \"tick.json\"}"); }, "Tick",
+     "sounds.Tick.recipe", "artpack"},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
@@ -121,7 +129,8 @@ TEST_P(DamagedPack, IsRefusedWithAnErrorNamingWhere) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPack, ::testing::ValuesIn(kDamages), [](const auto& test) {
     std::string name;
-    for (const char* c = test.param.title; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    for (const char* c = test.param.title; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
 
@@ -168,6 +177,36 @@ TEST(DamagedArchive, AFolderPackCannotReachOutsideItsFolder) {
         EXPECT_EQ(e.pack(), "climbing");
         EXPECT_EQ(e.field(), "symbols.Climber_C.children[0].graphic");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever one edit does to the library, opening gives a pack or an ArtError: never a crash,
+// never another kind of failure.
+TEST(DamagedPack, AnyOneEditOfTheLibraryOpensOrIsRefused) {
+    const Files good = goodPack();
+    const std::string text = good.at("library.json");
+    const char edits[] = {'}', '"', '0', '-', '[', 'x'};
+    int refused = 0, opened = 0;
+    for (std::size_t at = 0; at < text.size(); at += 3) {
+        for (char c : edits) {
+            Files files = good;
+            files["library.json"][at] = c;
+            try {
+                auto pack = rt::ArtPack::fromMemory(arttest::zipOf(files), "edited.pack");
+                for (const auto& name : pack->symbolNames()) pack->create(name);
+                ++opened;
+            } catch (const rt::ArtError&) {
+                ++refused;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "edit '" << c << "' at " << at << ": " << e.what();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(opened, 0);
 }
 
 }  // namespace

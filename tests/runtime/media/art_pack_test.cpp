@@ -15,7 +15,7 @@ namespace {
 using rt::ArtPack;
 
 class ScenePack : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { pack_ = ArtPack::open(arttest::testPack("scene_1.pack")); }
     static void TearDownTestSuite() { pack_.reset(); }
     static std::shared_ptr<ArtPack> pack_;
