@@ -67,6 +67,7 @@ class Gatherer {
         } catch (const std::exception& e) {
             throw ArtError(pack_, "", kLibraryFile, std::string("is not valid JSON: ") + e.what());
         }
+        mergeIncludes(source);
         Json library;
         try {
             library = substituteAll(source, params);
@@ -81,6 +82,46 @@ class Gatherer {
     }
 
   private:
+    // A large library can be split into parts: "include" lists JSON files of the folder, each
+    // holding more "symbols" and "sounds". They are merged here, so a pack holds one library.
+    void mergeIncludes(Json& library) {
+        if (!library.is_object() || !library.contains("include")) return;
+        const Json includes = library["include"];
+        library.erase("include");
+        if (!includes.is_array()) throw ArtError(pack_, "", "include", "must be a list of file names");
+        for (const auto& entry : includes) {
+            if (!entry.is_string()) throw ArtError(pack_, "", "include", "must be a list of file names");
+            const std::string file = entry.get<std::string>();
+            Json part;
+            try {
+                part = rt::art_detail::parseStrictJson(sourceFile(file, "", "include"));
+            } catch (const ArtError&) {
+                throw;
+            } catch (const rt::art_detail::DuplicateKey& e) {
+                throw ArtError(pack_, symbolOfPath(e.path), file + ": " + e.path,
+                               "is given twice in its object; only one can count");
+            } catch (const std::exception& e) {
+                throw ArtError(pack_, "", file, std::string("is not valid JSON: ") + e.what());
+            }
+            if (!part.is_object()) throw ArtError(pack_, "", file, "must hold an object");
+            for (auto it = part.begin(); it != part.end(); ++it) {
+                const std::string& key = it.key();
+                if (key == "comment") continue;
+                if (key != "symbols" && key != "sounds")
+                    throw ArtError(pack_, "", file + ": " + key, "is not allowed in an included part");
+                if (!it.value().is_object()) throw ArtError(pack_, "", file + ": " + key, "must be an object");
+                Json& into = library[key];
+                if (into.is_null()) into = Json::object();
+                for (auto m = it.value().begin(); m != it.value().end(); ++m) {
+                    if (into.contains(m.key()))
+                        throw ArtError(pack_, key == "symbols" ? m.key() : "", file + ": " + key + "." + m.key(),
+                                       "is defined twice in the library");
+                    into[m.key()] = m.value();
+                }
+            }
+        }
+    }
+
     // Every "graphic" and "bitmap" under the symbols names a file of the source folder.
     void collectFiles(const Json& value, const std::string& path) {
         if (value.is_array()) {
