@@ -33,14 +33,9 @@ function(add_art_pack)
     list(APPEND param_args --param ${p})
   endforeach()
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${source}/*)
-  set(run)
-  if(GAME_SANITIZE)
-    # librsvg and glib keep caches for the life of the process; they are not our leaks.
-    set(run ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
-  endif()
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${run} $<TARGET_FILE:artpack> --source ${source} --output ${output} --name ${AP_FILE} ${param_args}
+    COMMAND $<TARGET_FILE:artpack> --source ${source} --output ${output} --name ${AP_FILE} ${param_args}
     DEPENDS artpack ${inputs}
     COMMENT "Packing art ${AP_NAME} into ${AP_FILE}"
     VERBATIM)
