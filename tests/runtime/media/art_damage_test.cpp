@@ -2,6 +2,10 @@
 // names the pack, the symbol and the field, and nothing crashes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "art_test_support.h"
@@ -165,6 +169,20 @@ TEST(DamagedArchive, IsRefusedNamingTheArchive) {
             EXPECT_NE(e.field().find("archive"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(FolderPack, OpensLikeAPackedFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("art_folder_pack_" + std::to_string(::getpid()));
+    for (const auto& [path, data] : goodPack()) {
+        fs::create_directories((folder / path).parent_path());
+        std::ofstream(folder / path, std::ios::binary) << data;
+    }
+    auto pack = rt::ArtPack::fromDirectory(folder.string());
+    EXPECT_EQ(pack->name(), folder.filename().string());
+    EXPECT_TRUE(pack->createClip("Clip_C")->childByName("dot"));
+    EXPECT_TRUE(pack->sound("Tick"));
+    fs::remove_all(folder);
 }
 
 TEST(DamagedArchive, AFolderPackCannotReachOutsideItsFolder) {
