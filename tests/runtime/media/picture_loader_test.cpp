@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -159,6 +160,8 @@ class LoopbackServer {
 class PictureLoaderTest : public ::testing::Test {
   protected:
     PictureLoaderTest() {
+        // A proxy set in the environment must not stand between the loader and the test server.
+        ::setenv("no_proxy", "127.0.0.1", 1);
         rt::PictureLimits limits;
         limits.timeout = 300ms;
         rt::setPictureLimits(limits);
