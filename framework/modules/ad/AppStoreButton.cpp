@@ -1,5 +1,7 @@
 #include "modules/ad/AppStoreButton.h"
 
+#include <algorithm>
+
 #include "api/AppWallAPI.h"
 #include "api/UtilsAPI.h"
 #include "layout/GameInfo.h"
