@@ -271,6 +271,7 @@ void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double paren
 
 void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base) {
     render_detail::dropUnusedBitmaps();
+    SvgDocument::startFrame();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_new_path(cr);

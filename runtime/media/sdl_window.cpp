@@ -37,6 +37,17 @@ void fitToDesktop(int& w, int& h, int usableW, int usableH) {
     h = std::max(1, int(std::floor(h * scale)));
 }
 
+PictureRect fitPicture(int screenW, int screenH, int outW, int outH) {
+    if (screenW <= 0 || screenH <= 0) return {};
+    const double scale = std::min(double(outW) / screenW, double(outH) / screenH);
+    PictureRect r;
+    r.w = std::max(1, int(std::lround(screenW * scale)));
+    r.h = std::max(1, int(std::lround(screenH * scale)));
+    r.x = (outW - r.w) / 2;
+    r.y = (outH - r.h) / 2;
+    return r;
+}
+
 struct SdlWindow::Impl {
     Stage& stage;
     WindowOptions options;
@@ -60,17 +71,11 @@ struct SdlWindow::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // The picture's place in the renderer's output: as large as fits, centred, bars around.
     SDL_Rect pictureRect() const {
         int ow = screenW, oh = screenH;
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        const double scale = std::min(double(ow) / screenW, double(oh) / screenH);
-        SDL_Rect r;
-        r.w = std::max(1, int(std::lround(screenW * scale)));
-        r.h = std::max(1, int(std::lround(screenH * scale)));
-        r.x = (ow - r.w) / 2;
-        r.y = (oh - r.h) / 2;
-        return r;
+        const PictureRect p = fitPicture(screenW, screenH, ow, oh);
+        return SDL_Rect{p.x, p.y, p.w, p.h};
     }
 
     Point toStage(Point windowPoint) const {
@@ -294,6 +299,10 @@ void SdlWindow::run(Loop& loop) {
         }
         // Until the next frame is due, wait for input rather than spin.
         const std::int64_t due = loop.nextFrameTime();
+        if (ManualClock* manual = loop.manualClock()) {
+            manual->set(due);
+            continue;
+        }
         for (std::int64_t wait = due - loop.now(); w.open && wait > 0; wait = due - loop.now()) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>(wait, 100)))) w.handle(e);

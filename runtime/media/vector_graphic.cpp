@@ -17,7 +17,10 @@ constexpr int kBucketsPerOctave = 8;
 // A scale this close above a bucket uses that bucket (drawn a hair larger) rather than the next.
 constexpr double kBucketSlack = 0.05;
 constexpr int kMaxRasterSide = 4096;
-constexpr std::size_t kMaxRastersPerDocument = 4;
+constexpr std::size_t kMaxRastersPerDocument = 6;
+constexpr std::size_t kRecentScales = 8;
+// Scales closer than this (a fraction of a pixel on a large graphic) count as the same.
+constexpr int kExactKeysPerOctave = 2048;
 // Larger documents keep a coarser coverage raster for picking.
 constexpr double kMaxCoveragePixels = 1024.0 * 1024.0;
 constexpr double kMaxSvgSide = 16384;
@@ -31,6 +34,10 @@ std::uint64_t& useClock() {
     static std::uint64_t clock = 0;
     return clock;
 }
+std::uint64_t& frameCounter() {
+    static std::uint64_t frames = 0;
+    return frames;
+}
 std::size_t& cacheBudget() {
     static std::size_t budget = std::size_t(256) << 20;
     return budget;
@@ -41,6 +48,9 @@ int bucketOf(double scale) {
 }
 double scaleOfBucket(int key) {
     return std::exp2(double(key) / kBucketsPerOctave);
+}
+int exactKey(double scale) {
+    return int(std::lround(std::log2(scale) * kExactKeysPerOctave));
 }
 // The largest bucket whose raster side stays within the limit.
 int limitBucket(int key, double side) {
@@ -152,14 +162,43 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY) 
     scaleX = std::abs(scaleX);
     scaleY = std::abs(scaleY);
     if (!(width_ * scaleX >= 0.25 && height_ * scaleY >= 0.25)) return nullptr;
-    const int kx = limitBucket(bucketOf(scaleX), width_);
-    const int ky = limitBucket(bucketOf(scaleY), height_);
     const std::uint64_t now = ++useClock();
-    for (auto& r : rasters_)
-        if (r.keyX == kx && r.keyY == ky) {
-            r.lastUse = now;
-            return r.surface != nullptr ? &r : nullptr;
+    auto find = [&](bool exact, int kx, int ky) -> Raster* {
+        for (auto& r : rasters_)
+            if (r.exact == exact && r.keyX == kx && r.keyY == ky) return &r;
+        return nullptr;
+    };
+    auto use = [&](Raster* r) -> const Raster* {
+        r->lastUse = now;
+        return r->surface != nullptr ? r : nullptr;
+    };
+
+    // A scale drawn before (in an earlier frame) is settled: it gets a raster of exactly that
+    // scale, copied pixel for pixel. A scale that keeps changing (a tween) is served from
+    // buckets instead, so it does not cost a new drawing every frame once the buckets exist.
+    const int ex = exactKey(scaleX), ey = exactKey(scaleY);
+    if (Raster* r = find(true, ex, ey)) return use(r);
+    bool settled = rasters_.empty();
+    bool seen = false;
+    for (auto& h : recent_)
+        if (h.keyX == ex && h.keyY == ey) {
+            settled = settled || h.frame < frameCounter();
+            h.frame = frameCounter();
+            seen = true;
         }
+    if (!seen) {
+        if (recent_.size() >= kRecentScales) recent_.erase(recent_.begin());
+        recent_.push_back({ex, ey, frameCounter()});
+    }
+    if (settled && width_ * scaleX <= kMaxRasterSide && height_ * scaleY <= kMaxRasterSide)
+        return makeRaster(true, ex, ey, scaleX, scaleY, now);
+    const int bx = limitBucket(bucketOf(scaleX), width_), by = limitBucket(bucketOf(scaleY), height_);
+    if (Raster* r = find(false, bx, by)) return use(r);
+    return makeRaster(false, bx, by, scaleOfBucket(bx), scaleOfBucket(by), now);
+}
+
+const SvgDocument::Raster* SvgDocument::makeRaster(bool exact, int keyX, int keyY, double scaleX,
+                                                   double scaleY, std::uint64_t now) {
     if (rasters_.size() >= kMaxRastersPerDocument) {
         auto oldest =
             std::min_element(rasters_.begin(), rasters_.end(),
@@ -168,10 +207,11 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY) 
         rasters_.erase(oldest);
     }
     Raster r;
-    r.keyX = kx;
-    r.keyY = ky;
-    r.scaleX = scaleOfBucket(kx);
-    r.scaleY = scaleOfBucket(ky);
+    r.exact = exact;
+    r.keyX = keyX;
+    r.keyY = keyY;
+    r.scaleX = scaleX;
+    r.scaleY = scaleY;
     r.lastUse = now;
     std::string problem;
     // A failed drawing is remembered (as no surface), so it is not retried every frame.
@@ -179,8 +219,13 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY) 
     rasters_.push_back(r);
     evictOverBudget();
     for (auto& kept : rasters_)
-        if (kept.keyX == kx && kept.keyY == ky) return kept.surface != nullptr ? &kept : nullptr;
+        if (kept.exact == exact && kept.keyX == keyX && kept.keyY == keyY)
+            return kept.surface != nullptr ? &kept : nullptr;
     return nullptr;
+}
+
+void SvgDocument::startFrame() {
+    ++frameCounter();
 }
 
 int SvgDocument::coverageAt(Point p) const {

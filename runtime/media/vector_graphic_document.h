@@ -27,11 +27,13 @@ struct SvgDocument {
     double width() const { return width_; }
     double height() const { return height_; }
 
-    // A cached drawing at about this scale per document unit on each axis (never smaller than
-    // asked by more than one bucket step, so a draw shrinks it by at most about 9 %). nullptr
-    // when the scale is too small to show anything or librsvg failed to draw.
+    // A cached drawing for this scale per document unit on each axis: of exactly that scale
+    // once the scale has been drawn in an earlier frame, else of the bucket just above it (so a
+    // draw shrinks it by at most about 9 %). nullptr when the scale is too small to show
+    // anything or librsvg failed to draw.
     struct Raster {
-        int keyX = 0, keyY = 0;  // scale buckets
+        bool exact = false;
+        int keyX = 0, keyY = 0;  // scale keys: exact or bucket
         double scaleX = 1, scaleY = 1;
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastUse = 0;
@@ -50,10 +52,18 @@ struct SvgDocument {
     static std::size_t totalCacheBytes();
     static void dropAllRasters();
     static void setCacheBudget(std::size_t bytes);
+    // Marks the start of a frame, which tells settled scales from changing ones.
+    static void startFrame();
 
   private:
     cairo_surface_t* draw(double scaleX, double scaleY, std::string& error) const;
+    const Raster* makeRaster(bool exact, int keyX, int keyY, double scaleX, double scaleY, std::uint64_t now);
     static void evictOverBudget();
+    struct RecentScale {
+        int keyX, keyY;
+        std::uint64_t frame;
+    };
+    std::vector<RecentScale> recent_;
     RsvgHandle* handle_ = nullptr;
     double width_ = 0, height_ = 0;
     std::vector<Raster> rasters_;

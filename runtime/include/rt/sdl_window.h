@@ -45,7 +45,8 @@ class SdlWindow {
     int screenWidth() const;
     int screenHeight() const;
 
-    // Runs the loop's frames in real time until the window is closed or quit() is called.
+    // Runs the loop's frames until the window is closed or quit() is called: in real time, or
+    // as fast as they can be drawn when the loop is on a manual clock (scripted runs).
     void run(Loop& loop);
     void quit();
     bool running() const;
@@ -65,6 +66,13 @@ class SdlWindow {
   private:
     std::unique_ptr<Impl> impl_;
 };
+
+// Where a screenW × screenH picture sits in an outW × outH output: as large as fits, centred.
+struct PictureRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PictureRect&) const = default;
+};
+PictureRect fitPicture(int screenW, int screenH, int outW, int outH);
 
 // Fits a w × h window into the desktop's usable area (keeping its proportions); unchanged when
 // it fits or the desktop is unknown.

@@ -1,0 +1,107 @@
+// SDL_mixer sound on SDL's dummy audio driver (the tests run with SDL_AUDIODRIVER=dummy), and the
+// silent fallback when no device opens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "media_test_support.h"
+#include "rt/sdl_audio.h"
+
+using namespace mediatest;
+
+namespace {
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+  public:
+    EnvGuard(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        had_ = std::getenv(name) != nullptr;
+        ::setenv(name, value, 1);
+    }
+    ~EnvGuard() {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+// Ten seconds of mono at 8 kHz: long enough to be surely playing while a test looks.
+std::shared_ptr<const rt::SoundData> longSound() {
+    static auto sound = rt::decodeWav(wav(1, 1, 8000, 16, pcm16(80000, 1)), "long");
+    return sound;
+}
+
+}  // namespace
+
+TEST(SdlAudio, PlaysStopsAndChangesVolumeWhilePlaying) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    std::string problem;
+    auto audio = rt::SdlAudio::open(&problem);
+    ASSERT_NE(audio, nullptr) << problem;
+    EXPECT_GT(audio->deviceRate(), 0);
+
+    auto effect = audio->play(longSound(), 1, 0.5);
+    auto loop = audio->play(longSound(), rt::LOOP_UNTIL_STOPPED, 1);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(effect->playing());
+    EXPECT_TRUE(loop->playing());
+    EXPECT_DOUBLE_EQ(effect->volume(), 0.5);
+    effect->setVolume(0.2);
+    EXPECT_DOUBLE_EQ(effect->volume(), 0.2);
+    effect->setVolume(3);  // the mixer cannot go louder than full
+    EXPECT_DOUBLE_EQ(effect->volume(), 1);
+
+    effect->stop();
+    EXPECT_FALSE(effect->playing());
+    EXPECT_TRUE(loop->playing());
+
+    // A stopped channel that the mixer hands to a new sound is not the old handle's any more.
+    auto next = audio->play(longSound(), 1, 1);
+    ASSERT_NE(next, nullptr);
+    effect->setVolume(0.1);
+    effect->stop();
+    EXPECT_TRUE(next->playing());
+
+    // More sounds than the first channels: the mixer grows.
+    std::vector<std::shared_ptr<rt::SoundChannel>> many;
+    for (int i = 0; i < 30; ++i) many.push_back(audio->play(longSound(), 1, 1));
+    for (auto& c : many) EXPECT_TRUE(c && c->playing());
+
+    audio->stopAll();
+    EXPECT_FALSE(loop->playing());
+    EXPECT_FALSE(next->playing());
+    EXPECT_EQ(audio->play(nullptr, 1, 1), nullptr);
+
+    // Only one device at a time.
+    std::string again;
+    EXPECT_EQ(rt::SdlAudio::open(&again), nullptr);
+    EXPECT_FALSE(again.empty());
+
+    // Handles kept past the back-end do nothing.
+    auto kept = audio->play(longSound(), 1, 1);
+    audio.reset();
+    EXPECT_FALSE(kept->playing());
+    kept->setVolume(0.5);
+    kept->stop();
+}
+
+TEST(SdlAudio, WithoutADeviceTheGameRunsSilent) {
+    EnvGuard driver("SDL_AUDIODRIVER", "no_such_driver");
+    std::string problem;
+    EXPECT_EQ(rt::SdlAudio::open(&problem), nullptr);
+    EXPECT_FALSE(problem.empty());
+
+    EXPECT_FALSE(rt::useSdlAudio(&problem));
+    auto* silent = dynamic_cast<rt::RecordingAudio*>(&rt::audio());
+    ASSERT_NE(silent, nullptr);
+    EXPECT_NE(rt::audio().play(longSound(), 1, 1), nullptr);
+    rt::setAudio(nullptr);
+}

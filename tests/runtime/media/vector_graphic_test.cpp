@@ -1,0 +1,141 @@
+// Vector graphics: parsing, their box, pointer hits on their drawn pixels, the raster cache.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "media_test_support.h"
+#include "rt/render.h"
+#include "rt/stage.h"
+#include "rt/vector_graphic.h"
+
+using namespace mediatest;
+using rt::Point;
+
+TEST(VectorGraphic, BrokenSvgIsRefusedWithAReason) {
+    struct Case {
+        const char* name;
+        std::string source;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"not xml", "hello"},
+        {"cut short", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='5'"},
+        {"no size",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='100%' height='100%'><rect width='5' "
+         "height='5'/></svg>"},
+        {"zero size", "<svg xmlns='http://www.w3.org/2000/svg' width='0' height='10'/>"},
+        {"huge", "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='10'/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            rt::VectorGraphic g(c.source, Point{0, 0});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_GT(std::string(e.what()).size(), 5u);
+        }
+    }
+}
+
+TEST(VectorGraphic, TheBoxIsTheSvgSizePlacedByTheOrigin) {
+    rt::VectorGraphic sized(boxSvg(40, 30, "#000"), Point{10, 5});
+    EXPECT_EQ(sized.contentBounds(), (rt::Rect{-10, -5, 40, 30}));
+    rt::VectorGraphic byViewBox(
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 32'><rect width='64' height='32'/></svg>",
+        Point{0, 0});
+    EXPECT_EQ(byViewBox.contentBounds(), (rt::Rect{0, 0, 64, 32}));
+
+    auto parent = rt::make<rt::Sprite>();
+    auto* g = parent->add(rt::make<rt::VectorGraphic>(sized.document(), Point{20, 15}));
+    g->setPosition(100, 50);
+    g->setScale(2);
+    EXPECT_EQ(parent->bounds(nullptr), (rt::Rect{60, 20, 80, 60}));
+}
+
+TEST(VectorGraphic, PointerHitsFollowTheDrawnPixelsWhateverTheAlpha) {
+    auto stage = rt::make<rt::Stage>(200, 200);
+    auto holder = stage->add(rt::make<rt::Sprite>());
+    holder->setName("holder");
+    auto ring = holder->add(rt::make<rt::Sprite>());
+    ring->setName("ring");
+    ring->setPosition(50, 50);
+    ring->add(rt::make<rt::VectorGraphic>(kRingSvg, Point{20, 20}));  // centred on the sprite's origin
+
+    auto nameAt = [&](Point p) {
+        rt::DisplayObject* o = stage->objectUnder(p);
+        return o == stage.get() ? std::string("stage") : o->name();
+    };
+    struct Case {
+        const char* name;
+        double holderAlpha, ringAlpha;
+        bool visible;
+        Point at;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"on the ring", 1, 1, true, {50 - 17, 50}, "ring"},
+        {"in the hole", 1, 1, true, {50, 50}, "stage"},
+        {"box corner outside the ring", 1, 1, true, {50 - 19, 50 - 19}, "stage"},
+        {"ring at alpha 0", 1, 0, true, {50 + 17, 50}, "ring"},
+        {"parent at alpha 0", 0, 1, true, {50, 50 + 17}, "ring"},
+        {"hidden ring", 1, 1, false, {50 - 17, 50}, "stage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holder->setAlpha(c.holderAlpha);
+        ring->setAlpha(c.ringAlpha);
+        ring->setVisible(c.visible);
+        EXPECT_EQ(nameAt(c.at), c.expected);
+    }
+}
+
+TEST(VectorGraphic, StillFramesReuseTheirRastersAndChangingScalesStayFew) {
+    rt::clearRenderCaches();
+    auto doc = rt::VectorGraphic::parse(boxSvg(400, 400, "#3050d0"));
+    auto r = rt::make<rt::Sprite>();
+    auto* g = r->add(rt::make<rt::VectorGraphic>(doc, Point{0, 0}));
+
+    g->setScale(0.1);
+    rt::drawToImage(*r, 50, 50);
+    const std::size_t still = rt::renderCacheBytes();
+    EXPECT_EQ(still, std::size_t(40 * 40 * 4));  // drawn at exactly the scale shown
+    rt::drawToImage(*r, 50, 50);
+    g->setRotation(70);  // rotation is applied to the raster, not drawn again
+    rt::drawToImage(*r, 50, 50);
+    EXPECT_EQ(rt::renderCacheBytes(), still);
+
+    // A tween through twenty scales keeps a handful of rasters, none much larger than shown.
+    for (int i = 0; i < 20; ++i) {
+        g->setScale(0.2 + 0.005 * i);
+        rt::drawToImage(*r, 150, 150);
+    }
+    const std::size_t largest =
+        std::size_t(std::ceil(400 * 0.295 * 1.095)) * 4 * std::size_t(std::ceil(400 * 0.295 * 1.095));
+    EXPECT_LE(rt::renderCacheBytes(), 6 * largest);
+
+    rt::clearRenderCaches();
+    EXPECT_EQ(rt::renderCacheBytes(), 0u);
+    g->setRotation(0);
+    // Drawing again after a clear makes the raster anew.
+    auto image = rt::drawToImage(*r, 150, 150);
+    EXPECT_TRUE(near(rgbAt(*image, 40, 40), 0x3050D0));
+}
+
+TEST(VectorGraphic, SettledScalesAreSharpAndChangingOnesNearlySo) {
+    auto r = rt::make<rt::Sprite>();
+    auto* g = r->add(rt::make<rt::VectorGraphic>(boxSvg(10, 10, "#000000"), Point{0, 0}));
+    for (double scale : {2.0, 3.0, 5.0}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        g->setScale(scale);
+        const int inside = int(std::floor(10 * scale)) - 1, outside = int(std::ceil(10 * scale)) + 1;
+        // The first frame at a new scale may come from a bucket: the edge moves by at most a pixel.
+        auto first = rt::drawToImage(*r, 64, 64);
+        EXPECT_GT(alphaAt(*first, inside, 5), 200);
+        EXPECT_LT(alphaAt(*first, outside, 5), 10);
+        // From the next frame on it is drawn at its own scale, crisp to the pixel.
+        auto settled = rt::drawToImage(*r, 64, 64);
+        const int edge = int(10 * scale);
+        EXPECT_EQ(alphaAt(*settled, edge - 1, 5), 255);
+        EXPECT_EQ(alphaAt(*settled, edge, 5), 0);
+    }
+}
