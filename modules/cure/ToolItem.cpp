@@ -154,6 +154,8 @@ void ToolItem::showTipOverNextSpot() {
     marker->setWidth(side);
     marker->setHeight(side);
     currentTipName = tipNameFor(**next);
+    // Hints belong to the load of the module that owns this tool, whichever module is in front.
+    ModuleSpace::Scope scope(_cureModule->space());
     TipManager::showTip(currentTipName, (*next)->ui(), marker, 0, false, TIP_DELAY_MS);
 }
 
@@ -184,7 +186,10 @@ void ToolItem::checkDirties() {
     if (_status == ToolItemStatus::UNAVAILABLE || _status == ToolItemStatus::NORMAL) return;
     if (hit != nullptr) {
         setStatus(ToolItemStatus::CLEANING);
-        if (_cureModule != nullptr && _cureModule->showTip) TipManager::removeTip(tipNameFor(*hit));
+        if (_cureModule != nullptr && _cureModule->showTip) {
+            ModuleSpace::Scope scope(_cureModule->space());
+            TipManager::removeTip(tipNameFor(*hit));
+        }
     } else {
         setStatus(ToolItemStatus::DRAGGING);
     }
@@ -292,5 +297,8 @@ void ToolItem::fadeIn() {
 void ToolItem::toolDragReleaseHandler(rt::Event&) {
     frameListeners_.remove(*_ui, rt::events::ENTER_FRAME);
     setStatus(ToolItemStatus::NORMAL);
-    if (_cureModule != nullptr && _cureModule->showTip) TipManager::removeTip(currentTipName);
+    if (_cureModule != nullptr && _cureModule->showTip) {
+        ModuleSpace::Scope scope(_cureModule->space());
+        TipManager::removeTip(currentTipName);
+    }
 }
