@@ -41,6 +41,14 @@ ToolItem::~ToolItem() {
     dependListeners_.clear();
     // The art may outlive the tool; without the tool it is no longer a tool to drag.
     if (dragableProperty) PropertyManager::removeProperty(dragableProperty.get());
+    // Nor does a hint it asked for stay behind.
+    if (_cureModule != nullptr && !currentTipName.empty()) {
+        ModuleSpace& space = _cureModule->space();
+        if (!space.ended()) {
+            ModuleSpace::Scope scope(space);
+            TipManager::removeTip(currentTipName);
+        }
+    }
 }
 
 void ToolItem::init() {

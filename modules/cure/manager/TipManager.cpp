@@ -24,6 +24,7 @@ struct TipManager::TipData {
     std::shared_ptr<rt::DisplayObject> tip;  // the registry is its only owner until it shows
     int showTime = 0;
     rt::Point data;  // a hop's starting position
+    bool shown = false;
     rt::TimerHandle delayTimer;
 };
 
@@ -33,8 +34,12 @@ struct TipManager::Registry {
     // Pending hints whose name a hop took over without removing them; their delay still runs.
     std::vector<std::shared_ptr<TipData>> displaced;
 
+    // The load of the module is over: nothing of it stays on the stage.
     ~Registry() {
-        for (auto& [name, data] : nameToTipMap) data->delayTimer.cancel();
+        for (auto& [name, data] : nameToTipMap) {
+            data->delayTimer.cancel();
+            if (data->shown && data->tip) data->tip->removeFromParent();
+        }
         for (auto& data : displaced) data->delayTimer.cancel();
     }
 };
@@ -104,6 +109,7 @@ void TipManager::show(const std::shared_ptr<TipData>& data) {
             container->setTakesPointer(false);
             container->setChildrenTakePointer(false);
         }
+        data->shown = true;
         tip->setWidth(tip->height());
         tip->setPosition(at.x, at.y);
         if (tip->parent() == nullptr) {

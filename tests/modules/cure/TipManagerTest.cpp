@@ -160,7 +160,9 @@ TEST_F(TipManagerTest, EveryLoadOfAModuleStartsWithNoHintsAndNoBars) {
     auto level = ModuleSpace::create("Level", carePack);
     TipManager::showTip("once", target.get(), barred, 0, true);
     TipManager::showTip("pending", target.get(), pending, 0, false, 100);
+    ASSERT_TRUE(shown(barred));
     level->end();
+    EXPECT_FALSE(shown(barred));  // taken down with the load
     frames(20);
     EXPECT_FALSE(shown(pending));  // its delay ended with the load
 

@@ -393,6 +393,20 @@ TEST_F(ToolItemTest, ATipBelongsToTheLoadOfItsToolsModuleWhateverIsInFront) {
     EXPECT_EQ(markers().size(), 1u);
 }
 
+TEST_F(ToolItemTest, AModuleGoneMidDragLeavesItsToolHomeUndraggableAndNoTipBehind) {
+    addSpot("dirty1_1");
+    ToolItem* tool = addTool("tool1");
+    auto* art = toolArt("tool1");
+    grab(tool);
+    moveTo({200, 300});
+    frames(10);
+    module.reset();
+    frames(50);
+    EXPECT_TRUE(markers().empty());
+    EXPECT_TRUE(near(art->localToStage({0, 0}), {25, 450}));
+    EXPECT_FALSE(hasDragBehaviour(art));
+}
+
 TEST_F(ToolItemTest, NothingOfAModuleRunsAfterItIsGone) {
     addSpot("dirty1_1", CureItemProperty::STOP_CLEAN_WHEN_STAY);
     addSpot("dirty1_2$1");
