@@ -18,13 +18,6 @@
 #include "rt/loop.h"
 #include "rt/tween.h"
 
-namespace {
-template <class T, class M>
-rt::ListenerKey keyOf(const T* owner, M member) {
-    return rt::ListenerKey::of(owner, member);
-}
-}  // namespace
-
 std::unique_ptr<ToolItem> ToolItem::create(std::shared_ptr<rt::Container> container, int flags) {
     std::unique_ptr<ToolItem> tool(new ToolItem(std::move(container), flags));
     tool->init();
@@ -54,10 +47,10 @@ ToolItem::~ToolItem() {
 void ToolItem::init() {
     dragableProperty = std::make_shared<DragableProperty>(false, true);
     dragListeners_.add(*dragableProperty, PropertyEvent::DRAG_START,
-                       keyOf(this, &ToolItem::toolDragStartHandler),
+                       rt::ListenerKey::of(this, &ToolItem::toolDragStartHandler),
                        [this](rt::Event& e) { toolDragStartHandler(e); });
     dragListeners_.add(*dragableProperty, PropertyEvent::DRAG_RELEASE,
-                       keyOf(this, &ToolItem::toolDragReleaseHandler),
+                       rt::ListenerKey::of(this, &ToolItem::toolDragReleaseHandler),
                        [this](rt::Event& e) { toolDragReleaseHandler(e); });
     PropertyManager::addProperty(_ui.get(), dragableProperty);
     if (rt::DisplayObject* hit = _ui->childByName(HIT_AREA_NAME)) hitMC = hit->self();
@@ -103,7 +96,7 @@ void ToolItem::checkDependToolItems() {
     if (_dependToolItems) {
         for (ToolItem* depend : *_dependToolItems) {
             dependListeners_.add(*depend, CureEvent::TOOL_ALL_DIRTY_CLEANED,
-                                 keyOf(this, &ToolItem::dependToolItemAllDirtyCleanedHandler),
+                                 rt::ListenerKey::of(this, &ToolItem::dependToolItemAllDirtyCleanedHandler),
                                  [this](rt::Event& e) {
                                      if (auto* cure = dynamic_cast<CureEvent*>(&e))
                                          dependToolItemAllDirtyCleanedHandler(*cure);
@@ -141,7 +134,8 @@ void ToolItem::toolDragStartHandler(rt::Event&) {
 
     rt::Loop* loop = rt::Loop::currentOrNull();
     checkFrom_ = loop != nullptr ? loop->frameCount() + 1 : 0;
-    frameListeners_.add(*_ui, rt::events::ENTER_FRAME, keyOf(this, &ToolItem::toCheckDirtyHandler),
+    frameListeners_.add(*_ui, rt::events::ENTER_FRAME,
+                        rt::ListenerKey::of(this, &ToolItem::toCheckDirtyHandler),
                         [this](rt::Event& e) { toCheckDirtyHandler(e); });
 }
 
@@ -213,13 +207,15 @@ void ToolItem::setCurrentCureItem(CureItem* item) {
     if (item != nullptr) {
         item->dispatch(CureEvent(CureEvent::DIRTY_CATCHED, item, this));
         spotListeners_.add(*item, CureEvent::DIRTY_CLEANING_PROGRESS,
-                           keyOf(this, &ToolItem::currentCureItemCleaningHandler), [this](rt::Event& e) {
+                           rt::ListenerKey::of(this, &ToolItem::currentCureItemCleaningHandler),
+                           [this](rt::Event& e) {
                                if (auto* cure = dynamic_cast<CureEvent*>(&e))
                                    currentCureItemCleaningHandler(*cure);
                            });
         // Never removed: the tool hears the cleaning of every spot it ever caught.
         spotListeners_.add(*item, CureEvent::DIRTY_CLEANED,
-                           keyOf(this, &ToolItem::currentTargetCureItemCleanedHandler), [this](rt::Event& e) {
+                           rt::ListenerKey::of(this, &ToolItem::currentTargetCureItemCleanedHandler),
+                           [this](rt::Event& e) {
                                if (auto* cure = dynamic_cast<CureEvent*>(&e))
                                    currentTargetCureItemCleanedHandler(*cure);
                            });
