@@ -81,12 +81,16 @@ bool EventSource::hasListener(const std::string& type, ListenerKey key) const {
 }
 
 void EventSource::removeAllListeners() {
+    // A handler may own something that removes its own listener from this source as it dies
+    // (a behaviour carried by its element); it must find our map already empty, not half cleared.
+    auto dropped = std::move(listeners_);
+    listeners_.clear();
     std::vector<std::string> types;
-    for (auto& [type, list] : listeners_) {
+    for (auto& [type, list] : dropped) {
         for (auto& e : list) e->removed = true;
         types.push_back(type);
     }
-    listeners_.clear();
+    dropped.clear();
     for (auto& t : types) listenersChanged(t);
 }
 
