@@ -123,16 +123,8 @@ void drawVector(cairo_t* cr, const VectorGraphic& g, const Matrix& m, double alp
         g.document()->rasterFor(std::hypot(dm.a, dm.b), std::hypot(dm.c, dm.d));
     if (raster == nullptr) return;
     // Rotation and mirroring are applied to the cached bitmap, never to librsvg's drawing.
-    const Matrix pm =
-        render_detail::snapToPixels(dm * Matrix::scaling(1 / raster->scaleX, 1 / raster->scaleY));
-    setMatrix(cr, pm);
-    cairo_set_source_surface(cr, raster->surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), render_detail::isPixelAligned(pm) ? CAIRO_FILTER_NEAREST
-                                                                                     : CAIRO_FILTER_BILINEAR);
-    if (alpha >= 1)
-        cairo_paint(cr);
-    else
-        cairo_paint_with_alpha(cr, alpha);
+    const Matrix pm = dm * Matrix::scaling(1 / raster->scaleX, 1 / raster->scaleY);
+    render_detail::paintSurface(cr, raster->surface, pm, true, alpha);
 }
 
 void drawLeaf(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode) {
@@ -272,6 +264,7 @@ void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double paren
 void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base) {
     render_detail::dropUnusedBitmaps();
     SvgDocument::startFrame();
+    render_detail::startFrame();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_new_path(cr);

@@ -11,8 +11,6 @@ namespace rt::render_detail {
 
 namespace {
 
-constexpr double kTiny = 1e-6;
-
 struct CachedBitmap {
     std::weak_ptr<const Image> image;
     std::vector<cairo_surface_t*> levels;  // [0] wraps the image's own pixels, [k] is 2^-k
@@ -63,25 +61,6 @@ CachedBitmap& entryFor(const std::shared_ptr<const Image>& image) {
 
 }  // namespace
 
-bool isPixelAligned(const Matrix& m) {
-    return std::abs(std::abs(m.a) - 1) < kTiny && std::abs(std::abs(m.d) - 1) < kTiny &&
-           std::abs(m.b) < kTiny && std::abs(m.c) < kTiny && std::abs(m.tx - std::round(m.tx)) < kTiny &&
-           std::abs(m.ty - std::round(m.ty)) < kTiny;
-}
-
-Matrix snapToPixels(const Matrix& m) {
-    Matrix s = m;
-    if (std::abs(std::abs(m.a) - 1) < 1e-3 && std::abs(std::abs(m.d) - 1) < 1e-3 && std::abs(m.b) < 1e-3 &&
-        std::abs(m.c) < 1e-3) {
-        s.a = m.a < 0 ? -1 : 1;
-        s.d = m.d < 0 ? -1 : 1;
-        s.b = s.c = 0;
-        s.tx = std::round(m.tx);
-        s.ty = std::round(m.ty);
-    }
-    return s;
-}
-
 void drawBitmap(cairo_t* cr, const Bitmap& bitmap, const Matrix& m, double alpha) {
     const auto& image = bitmap.image();
     if (!image || image->width <= 0 || image->height <= 0 ||
@@ -104,15 +83,7 @@ void drawBitmap(cairo_t* cr, const Bitmap& bitmap, const Matrix& m, double alpha
         }
     const double up = double(1 << level);
     const Matrix pm = m * Matrix::scaling(up, up);
-    setMatrix(cr, pm);
-    cairo_set_source_surface(cr, entry.levels[level], 0, 0);
-    const bool exact = isPixelAligned(pm);
-    cairo_pattern_set_filter(cairo_get_source(cr),
-                             exact || !bitmap.smoothing() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-    if (alpha >= 1)
-        cairo_paint(cr);
-    else
-        cairo_paint_with_alpha(cr, alpha);
+    paintSurface(cr, entry.levels[level], pm, bitmap.smoothing(), alpha);
 }
 
 void dropUnusedBitmaps() {

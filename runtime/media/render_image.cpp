@@ -118,7 +118,8 @@ void clearRenderCaches() {
 }
 
 std::size_t renderCacheBytes() {
-    return SvgDocument::totalCacheBytes() + render_detail::bitmapCacheBytes();
+    return SvgDocument::totalCacheBytes() + render_detail::bitmapCacheBytes() +
+           render_detail::turnedCacheBytes();
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "rt/display.h"
 
@@ -18,6 +19,17 @@ inline void setMatrix(cairo_t* cr, const Matrix& m) {
 bool isPixelAligned(const Matrix& m);
 // Rounds the translation when the rest of the matrix is an axis-aligned unit scale.
 Matrix snapToPixels(const Matrix& m);
+
+// Frames drawn so far; a transform seen in an earlier frame is settled and worth caching.
+std::uint64_t currentFrame();
+void startFrame();
+
+// Paints a source surface under matrix pm (source pixels to device pixels): copied pixel for
+// pixel when pm allows, else filtered. A smooth (bilinear) turn or skew that stays the same from
+// frame to frame is resampled once into a cached copy and then only copied, which is several
+// times faster; moving such a copy snaps it to whole pixels.
+void paintSurface(cairo_t* cr, cairo_surface_t* source, const Matrix& pm, bool smooth, double alpha);
+std::size_t turnedCacheBytes();
 
 // Bitmaps: the pixels wrapped for Cairo, with halved copies for strong shrinking.
 void drawBitmap(cairo_t* cr, const Bitmap& bitmap, const Matrix& m, double alpha);

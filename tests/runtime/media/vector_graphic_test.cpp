@@ -139,3 +139,25 @@ TEST(VectorGraphic, SettledScalesAreSharpAndChangingOnesNearlySo) {
         EXPECT_EQ(alphaAt(*settled, edge, 5), 0);
     }
 }
+
+TEST(VectorGraphic, ATurnedGraphicStandingStillIsTurnedOnceAndThenCopied) {
+    rt::clearRenderCaches();
+    auto r = rt::make<rt::Sprite>();
+    auto* g = r->add(rt::make<rt::VectorGraphic>(kRingSvg, Point{20, 20}));
+    g->setPosition(40, 40);
+    g->setRotation(30);
+    g->setScale(1.5);
+    auto first = rt::drawToImage(*r, 80, 80);
+    const std::size_t direct = rt::renderCacheBytes();
+    auto second = rt::drawToImage(*r, 80, 80);
+    const std::size_t turned = rt::renderCacheBytes();
+    auto third = rt::drawToImage(*r, 80, 80);
+    EXPECT_GT(turned, direct);                  // the second frame keeps a turned copy...
+    EXPECT_EQ(rt::renderCacheBytes(), turned);  // ...which later frames reuse
+    // The copy looks the same as the directly turned drawing, give or take a shade at the edges.
+    int differing = 0;
+    for (std::size_t i = 0; i < first->pixels.size(); ++i)
+        differing += std::abs(int(first->pixels[i] >> 24) - int(third->pixels[i] >> 24)) > 24;
+    EXPECT_LT(differing, 20);
+    EXPECT_EQ(second->pixels, third->pixels);
+}

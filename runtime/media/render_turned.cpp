@@ -1,0 +1,169 @@
+// Cached turned copies of source surfaces. Bilinear sampling under a rotation takes pixman's
+// general path, several times slower than a straight copy; most turned art stands still, so
+// its resampled copy is kept with the source surface (as Cairo user data, so that it goes when
+// the source goes) and copied from then on.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "render_internal.h"
+
+namespace rt::render_detail {
+
+namespace {
+
+constexpr std::size_t kTurnsPerSource = 8;
+constexpr double kSameTurn = 1e-9;
+constexpr double kTiny = 1e-6;
+
+std::uint64_t& frames() {
+    static std::uint64_t n = 0;
+    return n;
+}
+std::size_t& turnedBytes() {
+    static std::size_t bytes = 0;
+    return bytes;
+}
+
+std::size_t bytesOf(cairo_surface_t* s) {
+    return std::size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s);
+}
+
+struct Turn {
+    double a, b, c, d;
+    int offsetX = 0, offsetY = 0;  // the copy's top-left corner relative to the source origin
+    cairo_surface_t* surface = nullptr;
+    std::uint64_t seen = 0;
+};
+
+struct Turns {
+    std::vector<Turn> list;
+    ~Turns() {
+        for (auto& t : list) drop(t);
+    }
+    static void drop(Turn& t) {
+        if (t.surface == nullptr) return;
+        turnedBytes() -= bytesOf(t.surface);
+        cairo_surface_destroy(t.surface);
+        t.surface = nullptr;
+    }
+};
+
+const cairo_user_data_key_t kTurnsKey{};
+
+Turns& turnsOf(cairo_surface_t* source) {
+    auto* turns = static_cast<Turns*>(cairo_surface_get_user_data(source, &kTurnsKey));
+    if (turns == nullptr) {
+        turns = new Turns;
+        cairo_surface_set_user_data(source, &kTurnsKey, turns,
+                                    [](void* p) { delete static_cast<Turns*>(p); });
+    }
+    return *turns;
+}
+
+bool makeTurned(cairo_surface_t* source, Turn& t) {
+    const double w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+    const Matrix m{t.a, t.b, t.c, t.d, 0, 0};
+    const Rect box = m.apply(Rect{0, 0, w, h});
+    t.offsetX = int(std::floor(box.x));
+    t.offsetY = int(std::floor(box.y));
+    const int tw = int(std::ceil(box.right())) - t.offsetX, th = int(std::ceil(box.bottom())) - t.offsetY;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, tw), std::max(1, th));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return false;
+    }
+    cairo_t* cr = cairo_create(s);
+    setMatrix(cr, Matrix::translation(-t.offsetX, -t.offsetY) * m);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    t.surface = s;
+    turnedBytes() += bytesOf(s);
+    return true;
+}
+
+// The settled copy for this turn, or nullptr while the turn is new (or changing every frame).
+const Turn* settledTurn(cairo_surface_t* source, const Matrix& pm) {
+    Turns& turns = turnsOf(source);
+    for (auto& t : turns.list) {
+        if (std::abs(t.a - pm.a) > kSameTurn || std::abs(t.b - pm.b) > kSameTurn ||
+            std::abs(t.c - pm.c) > kSameTurn || std::abs(t.d - pm.d) > kSameTurn)
+            continue;
+        const bool settled = t.seen < frames();
+        t.seen = frames();
+        if (t.surface == nullptr && settled && !makeTurned(source, t)) return nullptr;
+        return t.surface != nullptr ? &t : nullptr;
+    }
+    if (turns.list.size() >= kTurnsPerSource) {
+        auto oldest = std::min_element(turns.list.begin(), turns.list.end(),
+                                       [](const Turn& x, const Turn& y) { return x.seen < y.seen; });
+        Turns::drop(*oldest);
+        turns.list.erase(oldest);
+    }
+    turns.list.push_back({pm.a, pm.b, pm.c, pm.d, 0, 0, nullptr, frames()});
+    return nullptr;
+}
+
+void paint(cairo_t* cr, cairo_surface_t* s, const Matrix& m, cairo_filter_t filter, double alpha) {
+    setMatrix(cr, m);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+}
+
+}  // namespace
+
+bool isPixelAligned(const Matrix& m) {
+    return std::abs(std::abs(m.a) - 1) < kTiny && std::abs(std::abs(m.d) - 1) < kTiny &&
+           std::abs(m.b) < kTiny && std::abs(m.c) < kTiny && std::abs(m.tx - std::round(m.tx)) < kTiny &&
+           std::abs(m.ty - std::round(m.ty)) < kTiny;
+}
+
+Matrix snapToPixels(const Matrix& m) {
+    Matrix s = m;
+    if (std::abs(std::abs(m.a) - 1) < 1e-3 && std::abs(std::abs(m.d) - 1) < 1e-3 && std::abs(m.b) < 1e-3 &&
+        std::abs(m.c) < 1e-3) {
+        s.a = m.a < 0 ? -1 : 1;
+        s.d = m.d < 0 ? -1 : 1;
+        s.b = s.c = 0;
+        s.tx = std::round(m.tx);
+        s.ty = std::round(m.ty);
+    }
+    return s;
+}
+
+std::uint64_t currentFrame() {
+    return frames();
+}
+
+void startFrame() {
+    ++frames();
+}
+
+void paintSurface(cairo_t* cr, cairo_surface_t* source, const Matrix& matrix, bool smooth, double alpha) {
+    // Unturned, unscaled drawings land on whole pixels: exact, and the fastest copy there is.
+    const Matrix pm = smooth ? snapToPixels(matrix) : matrix;
+    if (isPixelAligned(pm) || !smooth) {
+        paint(cr, source, pm, CAIRO_FILTER_NEAREST, alpha);
+        return;
+    }
+    if (const Turn* t = settledTurn(source, pm)) {
+        paint(cr, t->surface,
+              Matrix::translation(std::round(pm.tx) + t->offsetX, std::round(pm.ty) + t->offsetY),
+              CAIRO_FILTER_NEAREST, alpha);
+        return;
+    }
+    paint(cr, source, pm, CAIRO_FILTER_BILINEAR, alpha);
+}
+
+std::size_t turnedCacheBytes() {
+    return turnedBytes();
+}
+
+}  // namespace rt::render_detail
