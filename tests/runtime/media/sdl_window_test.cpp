@@ -185,7 +185,12 @@ TEST(WindowOpen, WithoutADisplayItSaysSoInsteadOfHidingTheWindow) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     auto stage = rt::make<rt::Stage>(10, 10);
-    EXPECT_THROW(rt::SdlWindow(*stage, {}), std::runtime_error);
+    try {
+        rt::SdlWindow window(*stage, {});
+        ADD_FAILURE() << "a window opened without a display";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("display"), std::string::npos) << e.what();
+    }
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!oldDisplay.empty()) ::setenv("DISPLAY", oldDisplay.c_str(), 1);
 }
