@@ -17,7 +17,10 @@ LevelWork::~LevelWork() {
 void LevelWork::stop() {
     // A fresh life first: callbacks already queued for this frame see the old one expired.
     life_ = std::make_shared<char>(0);
+    auto listeners = std::move(listeners_);
     listeners_.clear();
+    for (auto& l : listeners)
+        if (!l.sourceLife.expired()) l.source->removeListener(l.type, l.key);
     auto timers = std::move(timers_);
     timers_.clear();
     for (auto& t : timers) t.cancel();
@@ -66,16 +69,33 @@ std::shared_ptr<rt::Tween> LevelWork::tween(rt::DisplayObject& target, double se
     return t;
 }
 
-void LevelWork::listen(rt::EventSource& source, const std::string& type, rt::Handler handler, int priority) {
-    listeners_.add(source, type, guard(std::move(handler)), priority);
+rt::ListenerKey LevelWork::listen(rt::EventSource& source, const std::string& type, rt::Handler handler,
+                                  int priority) {
+    std::erase_if(listeners_, [](const Listener& l) { return l.sourceLife.expired(); });
+    const rt::ListenerKey key = rt::ListenerKey::unique();
+    if (source.addListener(type, key, guard(std::move(handler)), priority))
+        listeners_.push_back({&source, source.lifeToken(), type, key});
+    return key;
 }
 
 void LevelWork::unlisten(rt::EventSource& source, const std::string& type) {
-    listeners_.remove(source, type);
+    std::erase_if(listeners_, [&](const Listener& l) {
+        if (l.source != &source || l.type != type) return false;
+        if (!l.sourceLife.expired()) l.source->removeListener(l.type, l.key);
+        return true;
+    });
 }
 
-void LevelWork::watchFrames(rt::EventSource& source, std::function<void()> onFrame) {
-    listen(source, rt::events::ENTER_FRAME, [onFrame = std::move(onFrame)](rt::Event&) { onFrame(); });
+void LevelWork::unlisten(rt::EventSource& source, const std::string& type, const rt::ListenerKey& key) {
+    std::erase_if(listeners_, [&](const Listener& l) {
+        if (l.source != &source || l.type != type || !(l.key == key)) return false;
+        if (!l.sourceLife.expired()) l.source->removeListener(l.type, l.key);
+        return true;
+    });
+}
+
+rt::ListenerKey LevelWork::watchFrames(rt::EventSource& source, std::function<void()> onFrame) {
+    return listen(source, rt::events::ENTER_FRAME, [onFrame = std::move(onFrame)](rt::Event&) { onFrame(); });
 }
 
 void LevelWork::unwatchFrames(rt::EventSource& source) {

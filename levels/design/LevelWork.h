@@ -45,11 +45,14 @@ class LevelWork {
     std::shared_ptr<rt::Tween> tween(rt::DisplayObject& target, double seconds,
                                      std::vector<std::pair<rt::Prop, double>> props,
                                      rt::TweenOptions options = {});
-    void listen(rt::EventSource& source, const std::string& type, rt::Handler handler, int priority = 0);
-    // Removes this work's listeners of that type on the source.
+    // Returns the listener's key, for removing just that one.
+    rt::ListenerKey listen(rt::EventSource& source, const std::string& type, rt::Handler handler,
+                           int priority = 0);
+    // Removes this work's listeners of that type on the source (or only the one of that key).
     void unlisten(rt::EventSource& source, const std::string& type);
+    void unlisten(rt::EventSource& source, const std::string& type, const rt::ListenerKey& key);
     // The handler on every frame, until unwatched: a watch of the loop's frame event on source.
-    void watchFrames(rt::EventSource& source, std::function<void()> onFrame);
+    rt::ListenerKey watchFrames(rt::EventSource& source, std::function<void()> onFrame);
     void unwatchFrames(rt::EventSource& source);
 
     std::shared_ptr<rt::SoundChannel> play(const std::shared_ptr<const rt::SoundData>& sound);
@@ -76,7 +79,13 @@ class LevelWork {
     std::shared_ptr<const void> life_ = std::make_shared<char>(0);
     std::vector<rt::TimerHandle> timers_;
     std::vector<std::weak_ptr<rt::Tween>> tweens_;
-    rt::ListenerGuard listeners_;
+    struct Listener {
+        rt::EventSource* source;
+        std::weak_ptr<const void> sourceLife;
+        std::string type;
+        rt::ListenerKey key;
+    };
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace pramvale
