@@ -30,7 +30,8 @@ std::string svg(double w, double h, const std::string& body) {
 
 // A rounded blob with an outline, a gradient and a highlight: the style of the game's art.
 std::string blob(double w, double h, const std::string& a, const std::string& b) {
-    const std::string id = "g" + a.substr(1) + b.substr(1);
+    std::string id = "g";
+    id.append(a, 1).append(b, 1);
     return svg(w, h,
                "<defs><linearGradient id='" + id +
                    "' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='" + a +

@@ -131,6 +131,9 @@ std::string output(const std::vector<std::string>& argv, const std::vector<std::
 }  // namespace
 
 TEST(GameWindow, OpensTakesAClickAndCloses) {
+#ifndef GAME_EXECUTABLE
+    GTEST_SKIP() << "built without the game program (tools/game)";
+#else
     const std::string xvfb = onPath("Xvfb"), xdotool = onPath("xdotool"), timeout = onPath("timeout");
     if (xvfb.empty() || xdotool.empty() || timeout.empty())
         GTEST_SKIP() << "Xvfb, xdotool or timeout is not installed";
@@ -179,4 +182,5 @@ TEST(GameWindow, OpensTakesAClickAndCloses) {
     while (said.next()) {
     }
     EXPECT_EQ(game.wait(), 0);
+#endif
 }
