@@ -1,0 +1,22 @@
+#pragma once
+// The program's command line: --debug starts debug mode (its own storage folder, wiped at
+// start); --host-settings=FILE (or "--host-settings FILE") names the stand-in host's settings;
+// --help prints the usage.
+#include <stdexcept>
+#include <string>
+
+struct LaunchOptionsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct LaunchOptions {
+    static constexpr const char* DEBUG_OPTION = "--debug";
+    static constexpr const char* HELP_OPTION = "--help";
+
+    bool debug = false;
+    bool help = false;
+
+    // Raises LaunchOptionsError naming an unknown option or a stray argument.
+    static LaunchOptions parse(int argc, const char* const* argv);
+    static std::string usage(const std::string& program);
+};

@@ -1,0 +1,71 @@
+// The game on the desktop: a window showing the 375 x 512 design area stretched to the device
+// screen, sound through SDL, the stand-in for the velkit host, and the main module.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "GameCore.h"
+#include "LaunchOptions.h"
+#include "game/LoaderModule.h"
+#include "host/HostSettings.h"
+#include "host/StandInHost.h"
+#include "rt/loop.h"
+#include "rt/sdl_audio.h"
+#include "rt/sdl_window.h"
+#include "rt/stage.h"
+#include "rt/system.h"
+
+namespace {
+
+constexpr double FRAME_RATE = 30;  // the art's animations are made for 30 frames a second
+
+int play(const LaunchOptions& options, int argc, const char* const* argv) {
+    auto stage = rt::make<rt::Stage>(GameCore::DESIGN_WIDTH, GameCore::DESIGN_HEIGHT);
+    rt::Loop loop(std::make_shared<rt::SteadyClock>(), FRAME_RATE);
+    loop.setStage(stage.get());
+    // The window reports the screen it opened as the device's, before the game reads it.
+    rt::SdlWindow window(*stage);
+    std::string problem;
+    if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
+
+    const rt::SystemFacts& facts = rt::systemFacts();
+    // A debug run keeps the host's files apart too, beside its own wiped data.
+    const std::filesystem::path storage = options.debug ? facts.debugStorageFolder : facts.storageFolder;
+    StandInHost host(HostSettings::load(hostSettingsPath(argc, argv, facts.applicationFolder)),
+                     StandInHost::folderIn(storage), stage->designWidth(), stage->designHeight());
+
+    auto game = rt::make<GameCore>(*stage, options.debug);
+    stage->addChild(game);
+    stage->addChild(host.overlay());
+    host.start();
+
+    window.run(loop);
+
+    // The game goes first, while the loop, the host and the sound are still there.
+    stage->removeChildren();
+    game.reset();
+    LoaderModule::releaseSharedArt();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LaunchOptions options;
+    try {
+        options = LaunchOptions::parse(argc, argv);
+    } catch (const LaunchOptionsError& e) {
+        std::cerr << "pramvale: " << e.what() << "\n" << LaunchOptions::usage(argv[0]);
+        return 2;
+    }
+    if (options.help) {
+        std::cout << LaunchOptions::usage(argv[0]);
+        return 0;
+    }
+    try {
+        return play(options, argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "pramvale: " << e.what() << "\n";
+        return 1;
+    }
+}

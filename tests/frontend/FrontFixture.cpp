@@ -1,0 +1,195 @@
+#include "FrontFixture.h"
+
+#include <fstream>
+
+#include "ConfigData.h"
+#include "SoundAssets.h"
+#include "api/API_internal.h"
+#include "api/HostSlot.h"
+#include "data/IO.h"
+#include "frontend/FrontendArt.h"
+#include "game/GameBackgroundSoundManager.h"
+#include "game/GameModuleBase.h"
+#include "game/LoaderModule.h"
+#include "game/SoundControllerButtonProperty.h"
+#include "layout/GameInfo.h"
+#include "rt/browser.h"
+#include "rt/picture_loader.h"
+#include "utils/CallLater.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path fixtureSwfs() {
+    return fs::path(__FILE__).parent_path() / "fixtures" / "swfs";
+}
+
+// A tenth of a second of silence (16-bit mono, 8 kHz): the stand-in modules' tracks.
+std::string silentWav() {
+    const std::uint32_t samples = 800, dataBytes = samples * 2;
+    std::string out;
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xff));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    out += "RIFF";
+    put32(36 + dataBytes);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(8000 * 2);
+    put16(2);
+    put16(16);
+    out += "data";
+    put32(dataBytes);
+    out.append(dataBytes, '\0');
+    return out;
+}
+
+// "swfs/": the built packs of the main module and the framework, and the stand-in modules.
+void makeApplicationFolder(const fs::path& folder) {
+    const fs::path swfs = folder / "swfs";
+    fs::create_directories(swfs);
+    for (const char* pack : {frontend_art::kPackFile, "framework.pack"})
+        fs::copy_file(fs::path(GAME_SWFS_DIR) / pack, swfs / pack);
+    fs::copy(fixtureSwfs(), swfs, fs::copy_options::recursive);
+    for (int n = 1; n <= 4; ++n)
+        std::ofstream(swfs / ("PV027_Pramvale_" + std::to_string(n) + ".swf") / "FrontTestLevel_bg.wav",
+                      std::ios::binary)
+            << silentWav();
+    std::ofstream(swfs / "LR004.pack" / "FrontTestMini_bg.wav", std::ios::binary) << silentWav();
+}
+
+rt::DisplayObject* findIn(rt::DisplayObject& root, const std::string& name) {
+    auto* container = root.as<rt::Container>();
+    if (!container) return nullptr;
+    for (const auto& child : container->children()) {
+        if (child->name() == name) return child.get();
+        if (auto* found = findIn(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FrontTest::FrontTest() {
+    rt::setErrorSink([this](const std::string& where, const std::string& message) {
+        errors.push_back(where + ": " + message);
+    });
+    makeApplicationFolder(application.path());
+    facts.osName = "linux 6.1";
+    facts.language = "zh-CN";
+    facts.fullScreenWidth = 750;
+    facts.fullScreenHeight = 1024;
+    facts.appDescriptor =
+        "<application><id>com.pramvale.care</id><aspectRatio>portrait</aspectRatio></application>";
+    facts.applicationFolder = application.path().string();
+    facts.storageFolder = (storage.path() / "data").string();
+    facts.debugStorageFolder = (storage.path() / "data-debug").string();
+    applyFacts();
+    // No network and no browser in tests.
+    rt::setPictureSource([](const std::string&) -> std::shared_ptr<const rt::Image> { return nullptr; });
+    rt::setBrowserOpener([](const std::vector<std::string>&) { return true; });
+    frontModuleLog() = FrontModuleLog{};
+    host.install();
+}
+
+FrontTest::~FrontTest() {
+    if (game) game->removeFromParent();
+    game.reset();
+    stage.removeChildren();
+    CallLater::instance().clearCallLater();
+    LoaderModule::releaseSharedArt();
+    FrontendArt::use(nullptr);
+    LibAssets::use(nullptr);
+    SoundAssets::resetForTests();
+    SoundControllerButtonProperty::resetForTests();
+    GameBackgroundSoundManager::resetForTests();
+    GameModuleBase::resetLocalNotificationCountForTests();
+    ConfigData::releaseInstance();
+    API_internal::resetForTests();
+    HostSlot::clear();
+    GameInfo::reset();
+    IO::configure({});
+    IO::setDebugRun(false);
+    rt::resetSystemFacts();
+    rt::setPictureSource(nullptr);
+    rt::setBrowserOpener(nullptr);
+    rt::setErrorSink(nullptr);
+}
+
+void FrontTest::applyFacts() {
+    rt::setSystemFacts(facts);
+}
+
+void FrontTest::launch(bool debug) {
+    game = rt::make<GameCore>(stage, debug);
+    stage.addChildAt(game, 0);
+}
+
+void FrontTest::tap(rt::DisplayObject* object) {
+    ASSERT_NE(object, nullptr);
+    app.tap(object->stageBounds().center());
+}
+
+rt::DisplayObject* FrontTest::find(const std::string& name, rt::DisplayObject* root) const {
+    return findIn(root ? *root : static_cast<rt::DisplayObject&>(stage), name);
+}
+
+std::vector<rt::DisplayObject*> FrontTest::stack() const {
+    std::vector<rt::DisplayObject*> out;
+    for (int i = 0; i < game->stackLength(); ++i) out.push_back(game->stackElement(i));
+    return out;
+}
+
+namespace {
+std::string shortForm(const RecordingHost::Call& call) {
+    const std::string& c = call.command;
+    if (c == "TALLOMIR_SHOW_SCENE_CHANGE_AD") return "ad";
+    if (c == "TALLOMIR_SET_BANNER_AD_VISIBLE")
+        return std::string("banner(") + (call.payload.get("visible") == Value(true) ? "true" : "false") + ")";
+    if (c == "TALLOMIR_GOOGLE_ANALYTICS") {
+        const Value key = call.payload.get("key");
+        return "track(" + (key.isText() ? key.asText() : std::string("?")) + ")";
+    }
+    if (c == "TALLOMIR_SHOW_INFO") {
+        const Value info = call.payload.get("info");
+        return "toast(" + (info.isText() ? info.asText() : std::string("?")) + ")";
+    }
+    return c;
+}
+bool leftOut(const std::string& command) {
+    return command == "TALLOMIR_API_INIT" || command == "TALLOMIR_GET_APP_STORE_DATA";
+}
+}  // namespace
+
+std::vector<std::string> FrontTest::commands() const {
+    std::vector<std::string> out;
+    for (const auto& call : host.calls())
+        if (!leftOut(call.command)) out.push_back(shortForm(call));
+    return out;
+}
+
+std::vector<std::string> FrontTest::newCommands() {
+    std::vector<std::string> out;
+    const auto& calls = host.calls();
+    for (std::size_t i = seen_; i < calls.size(); ++i)
+        if (!leftOut(calls[i].command)) out.push_back(shortForm(calls[i]));
+    seen_ = calls.size();
+    return out;
+}
+
+std::vector<Value> FrontTest::levelTracks() const {
+    std::vector<Value> out;
+    for (const auto& call : host.calls())
+        if (call.command == "TALLOMIR_GOOGLE_ANALYTICS" &&
+            call.payload.get("key") == Value("ulevelcomp_time"))
+            out.push_back(call.payload.get("data"));
+    return out;
+}
