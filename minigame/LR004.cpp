@@ -47,7 +47,8 @@ double defaultRandomFraction() {
 template <class T>
 T& childOf(const rt::Container& parent, const char* name, const char* where) {
     if (auto* child = parent.childAs<T>(name)) return *child;
-    throw std::logic_error(std::string(where) + " has no child \"" + name + "\" of the kind the mini game needs");
+    throw std::logic_error(std::string(where) + " has no child \"" + name +
+                           "\" of the kind the mini game needs");
 }
 
 void setAnswering(rt::DisplayObject* control, bool answering) {
@@ -123,7 +124,8 @@ void LR004::init() {
     leftBtn = &childOf<rt::Clip>(screen, art::kLeftButton, art::kPlayScreen);
     rightBtn = &childOf<rt::Clip>(screen, art::kRightButton, art::kPlayScreen);
     for (rt::Clip* button : {leftBtn, rightBtn}) {
-        PropertyManager::addProperty(button, std::make_shared<ButtonProperty>(newSound(pack, LR004Musics::FX_PENG)));
+        PropertyManager::addProperty(button,
+                                     std::make_shared<ButtonProperty>(newSound(pack, LR004Musics::FX_PENG)));
         LayoutUtils::adjustSize(*button);
     }
 

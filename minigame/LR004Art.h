@@ -50,7 +50,8 @@ inline rt::ArtContract contract() {
         {.className = kPlayScreen,
          .kind = Kind::Clip,
          .children = {kLeftButton, kRightButton, kStackHolder, kCloseButton, kTray,
-                      std::string(kCountHolder) + "/" + kCountText, std::string(kTimeHolder) + "/" + kTimeText},
+                      std::string(kCountHolder) + "/" + kCountText,
+                      std::string(kTimeHolder) + "/" + kTimeText},
          // Buttons are measured by their press feel, the tray and the counters by the layout.
          .boxes = {kLeftButton, kRightButton, kCloseButton, kTray, kCountHolder, kTimeHolder}},
         {.className = kLeftItem, .kind = Kind::Clip, .boxes = {""}},

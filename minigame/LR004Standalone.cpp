@@ -11,11 +11,13 @@
 #include "rt/art_pack.h"
 #include "rt/stage.h"
 
-LR004Standalone::LR004Standalone(rt::Stage& stage, const std::filesystem::path& moduleFile) {
+LR004Standalone::LR004Standalone(rt::Stage& stage, const std::filesystem::path& moduleFile,
+                                 const std::function<void(LR004&)>& beforeShowing) {
     auto pack = ModuleLoader::openPack(moduleFile.string());
     const std::string className = pack->documentClass();
     if (className != lr004_art::kDocumentClass)
-        throw std::runtime_error(moduleFile.string() + " holds the module " + className + ", not the mini game");
+        throw std::runtime_error(moduleFile.string() + " holds the module " + className +
+                                 ", not the mini game");
     space_ = ModuleSpace::create(className, pack);
     ModuleSpace::Scope scope(*space_);
     game_ = std::dynamic_pointer_cast<LR004>(ModuleRegistry::create(className, *space_));
@@ -24,6 +26,7 @@ LR004Standalone::LR004Standalone(rt::Stage& stage, const std::filesystem::path& 
         throw std::runtime_error("the class " + className + " is not the mini game");
     }
     space_->setRoot(game_);
+    if (beforeShowing) beforeShowing(*game_);
     stage.addChild(game_);
 }
 

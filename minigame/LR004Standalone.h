@@ -6,6 +6,7 @@
 // The document is made by its class name in a module space of its own, as a loader would, so
 // ending the run stops everything the module started.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace rt {
@@ -17,9 +18,11 @@ class ModuleSpace;
 class LR004Standalone {
   public:
     // Opens the module file (a pack, or an unpacked pack folder while the art is being made)
-    // and puts the mini game on the stage. Raises rt::ArtError when the file cannot be used and
-    // std::runtime_error when it does not hold this mini game.
-    LR004Standalone(rt::Stage& stage, const std::filesystem::path& moduleFile);
+    // and puts the mini game on the stage; beforeShowing, when given, sees it first (to listen
+    // for its start). Raises rt::ArtError when the file cannot be used and std::runtime_error
+    // when it does not hold this mini game.
+    LR004Standalone(rt::Stage& stage, const std::filesystem::path& moduleFile,
+                    const std::function<void(LR004&)>& beforeShowing = nullptr);
     // Takes the mini game off the stage and ends its space: nothing it started runs again.
     ~LR004Standalone();
     LR004Standalone(const LR004Standalone&) = delete;

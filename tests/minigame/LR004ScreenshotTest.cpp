@@ -66,7 +66,8 @@ class LR004ScreenshotTest : public MiniGameTest {
             return;
         }
         auto expected = rt::readPng(reference.string());
-        ASSERT_TRUE(expected) << "no reference picture " << reference << "; run with LR004_UPDATE_REFERENCES=1";
+        ASSERT_TRUE(expected) << "no reference picture " << reference
+                              << "; run with LR004_UPDATE_REFERENCES=1";
         ASSERT_EQ(expected->width, shot.width);
         ASSERT_EQ(expected->height, shot.height);
         const Difference d = compare(*expected, shot);

@@ -57,7 +57,8 @@ void makeApplicationFolder(const fs::path& folder) {
     for (const char* pack : {"framework.pack", art::kPackFile})
         fs::create_symlink(fs::path(GAME_SWFS_DIR) / pack, swfs / pack);
     const fs::path level = swfs / TestLevel::PACK;
-    fs::copy(fs::path(__FILE__).parent_path() / "fixtures" / TestLevel::PACK, level, fs::copy_options::recursive);
+    fs::copy(fs::path(__FILE__).parent_path() / "fixtures" / TestLevel::PACK, level,
+             fs::copy_options::recursive);
     std::ofstream(level / (std::string(TestLevel::TRACK) + ".wav"), std::ios::binary) << silentWav();
 }
 
@@ -70,7 +71,8 @@ rt::DisplayObject* firstVisibleChild(const rt::Container& holder) {
 }  // namespace
 
 MiniGameTest::MiniGameTest(int screenWidth, int screenHeight)
-    : headless(rt::Headless::Options{.frameRate = 100, .screenWidth = screenWidth, .screenHeight = screenHeight}) {
+    : headless(
+          rt::Headless::Options{.frameRate = 100, .screenWidth = screenWidth, .screenHeight = screenHeight}) {
     rt::setErrorSink([this](const std::string& where, const std::string& message) {
         errors.push_back(where + ": " + message);
     });
@@ -115,8 +117,8 @@ MiniGameTest::~MiniGameTest() {
 }
 
 LR004& MiniGameTest::startAlone() {
-    alone = std::make_unique<LR004Standalone>(headless.stage(), application.path() / "swfs" / art::kPackFile);
-    listenToGame(alone->game());
+    alone = std::make_unique<LR004Standalone>(headless.stage(), application.path() / "swfs" / art::kPackFile,
+                                              [this](LR004& g) { listenToGame(g); });
     return alone->game();
 }
 
@@ -128,11 +130,13 @@ TestLevel& MiniGameTest::startLevel() {
     miniLoader = rt::make<SmartGameModule>(LR004::GAME_ID, art::kPackFile);
     main->addLevel(levelLoader);
     main->addSmartGame(miniLoader);
+    listenToGame(*miniLoader);  // the mini game's events rise through its loader
     main->push(rt::make<rt::Sprite>());
     main->enterLevel("level_1");
     advance(1010);
     auto* level = dynamic_cast<TestLevel*>(levelLoader->content());
-    if (!level) throw std::runtime_error("the test level did not load");
+    if (!level)
+        throw std::runtime_error("the test level did not load: " + (errors.empty() ? "" : errors.back()));
     advance(500);  // faded in
     return *level;
 }
@@ -142,7 +146,6 @@ LR004& MiniGameTest::enterMiniGame() {
     advance(1010);
     LR004* loaded = loadedGame();
     if (!loaded) throw std::runtime_error("the mini game did not load");
-    listenToGame(*loaded);
     return *loaded;
 }
 
@@ -156,16 +159,17 @@ LR004& MiniGameTest::game() const {
     throw std::logic_error("no mini game is running");
 }
 
-void MiniGameTest::listenToGame(LR004& game) {
-    for (const char* type : {GameEvent::SMART_GAME_START, GameEvent::SMART_GAME_SUCCESS, GameEvent::SMART_GAME_FAIL,
-                             GameEvent::SMART_GAME_EXIT})
+void MiniGameTest::listenToGame(rt::EventSource& game) {
+    for (const char* type : {GameEvent::SMART_GAME_START, GameEvent::SMART_GAME_SUCCESS,
+                             GameEvent::SMART_GAME_FAIL, GameEvent::SMART_GAME_EXIT})
         game.on(type, [this](rt::Event& e) { gameEvents.push_back(e.type()); });
 }
 
 rt::Container& MiniGameTest::playScreen() const {
     const LR004& g = game();
     for (auto it = g.children().rbegin(); it != g.children().rend(); ++it)
-        if (auto* screen = (*it)->as<rt::Container>(); screen && screen->childByName(art::kStackHolder)) return *screen;
+        if (auto* screen = (*it)->as<rt::Container>(); screen && screen->childByName(art::kStackHolder))
+            return *screen;
     throw std::logic_error("the mini game shows no play screen");
 }
 
@@ -233,6 +237,11 @@ void MiniGameTest::tapWrongSide() {
 void MiniGameTest::closePrompt() {
     advance(600);  // grown in
     tapPanelButton(LR004::PROMPT_POPUP_ID, art::kPromptStartButton);
+    roundStartedAt = headless.loop().now();
+}
+
+void MiniGameTest::advanceToSecond(int second) {
+    advance(roundStartedAt + 1000 * second - headless.loop().now());
 }
 
 std::vector<std::string> MiniGameTest::soundsPlayed() const {

@@ -67,14 +67,18 @@ class MiniGameTest : public ::testing::Test {
     void sortBlocks(int n);
     // Taps the wrong button for the lowest block.
     void tapWrongSide();
-    // Closes the prompt (after its grow-in) and starts the countdown.
+    // Closes the prompt (after its grow-in), which starts the countdown. Its cover takes taps
+    // for the 0.3 s it takes to go, as every closing pop-up's does.
     void closePrompt();
+    // Moves the clock to this many seconds after the latest round began.
+    void advanceToSecond(int second);
+    std::int64_t roundStartedAt = 0;
 
     // Sounds started since the start of the test, by name.
     std::vector<std::string> soundsPlayed() const;
     int timesPlayed(const std::string& sound) const;
     std::size_t hostCount(const std::string& command) const { return host.count(command); }
-    // The game events heard on the mini game, in order.
+    // The game events heard from the mini game, in order.
     std::vector<std::string> gameEvents;
 
     void advance(std::int64_t ms) { headless.advance(ms); }
@@ -94,7 +98,7 @@ class MiniGameTest : public ::testing::Test {
     std::shared_ptr<SmartGameModule> miniLoader;
 
   private:
-    void listenToGame(LR004& game);
+    void listenToGame(rt::EventSource& game);
     rt::DisplayObject* listenedTo_ = nullptr;
 };
 

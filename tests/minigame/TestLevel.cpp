@@ -4,7 +4,10 @@
 #include "game/ModuleRegistry.h"
 #include "rt/art_pack.h"
 
-GAME_MODULE_CLASS(TestLevel)
+namespace {
+const bool registered =
+    (ModuleRegistry::add(TestLevel::CLASS_NAME, ModuleRegistry::factoryOf<TestLevel>()), true);
+}  // namespace
 
 TestLevel::TestLevel(ModuleSpace& space) : LevelBase(CLASS_NAME), space_(space) {
     listen(rt::events::ADDED_TO_STAGE, this, &TestLevel::onArrival);
