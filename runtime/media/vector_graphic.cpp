@@ -27,8 +27,10 @@ constexpr double kMaxSvgSide = 16384;
 constexpr int kHitAlpha = 0x10;
 
 std::vector<SvgDocument*>& liveDocuments() {
-    static std::vector<SvgDocument*> docs;
-    return docs;
+    // Never destroyed: documents held by other statics (a pack kept for the whole run) unregister
+    // during exit, after ordinary statics of this file may already be gone.
+    static auto* docs = new std::vector<SvgDocument*>;
+    return *docs;
 }
 std::uint64_t& useClock() {
     static std::uint64_t clock = 0;
