@@ -165,7 +165,9 @@ void ListenerGuard::clear() {
         if (!it.life.expired()) it.source->removeListener(it.type, it.key);
 }
 
-void setErrorSink(ErrorSink sink) { errorSink() = std::move(sink); }
+void setErrorSink(ErrorSink sink) {
+    errorSink() = std::move(sink);
+}
 
 void reportError(const std::string& where, const std::string& message) {
     if (errorSink())

@@ -11,7 +11,7 @@ using rt::Event;
 using rt::EventSource;
 
 class Recorder {
-public:
+  public:
     std::vector<std::string> log;
     void onPing(Event&) { log.push_back("member"); }
 };
@@ -20,9 +20,11 @@ TEST(Events, PriorityDescendingThenOrderOfAddition) {
     EventSource src;
     std::vector<std::string> log;
     src.on("ping", [&](Event&) { log.push_back("a0"); });
-    src.on("ping", [&](Event&) { log.push_back("b5"); }, 5);
+    src.on(
+        "ping", [&](Event&) { log.push_back("b5"); }, 5);
     src.on("ping", [&](Event&) { log.push_back("c0"); });
-    src.on("ping", [&](Event&) { log.push_back("dmax"); }, 2147483647);
+    src.on(
+        "ping", [&](Event&) { log.push_back("dmax"); }, 2147483647);
     src.dispatch("ping");
     EXPECT_EQ(log, (std::vector<std::string>{"dmax", "b5", "a0", "c0"}));
 }
@@ -61,9 +63,12 @@ TEST(Events, StopImmediatelyAndErrorsAreContained) {
     std::vector<std::string> errors;
     rt::setErrorSink([&](const std::string&, const std::string& m) { errors.push_back(m); });
     int after = 0;
-    src.on("ping", [&](Event&) { throw std::runtime_error("boom"); }, 3);
-    src.on("ping", [&](Event& e) { e.stopImmediatePropagation(); }, 2);
-    src.on("ping", [&](Event&) { ++after; }, 1);
+    src.on(
+        "ping", [&](Event&) { throw std::runtime_error("boom"); }, 3);
+    src.on(
+        "ping", [&](Event& e) { e.stopImmediatePropagation(); }, 2);
+    src.on(
+        "ping", [&](Event&) { ++after; }, 1);
     src.dispatch("ping");
     rt::setErrorSink(nullptr);
     EXPECT_EQ(errors, (std::vector<std::string>{"boom"}));

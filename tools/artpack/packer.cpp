@@ -109,13 +109,14 @@ class Gatherer {
                 if (key == "comment") continue;
                 if (key != "symbols" && key != "sounds")
                     throw ArtError(pack_, "", file + ": " + key, "is not allowed in an included part");
-                if (!it.value().is_object()) throw ArtError(pack_, "", file + ": " + key, "must be an object");
+                if (!it.value().is_object())
+                    throw ArtError(pack_, "", file + ": " + key, "must be an object");
                 Json& into = library[key];
                 if (into.is_null()) into = Json::object();
                 for (auto m = it.value().begin(); m != it.value().end(); ++m) {
                     if (into.contains(m.key()))
-                        throw ArtError(pack_, key == "symbols" ? m.key() : "", file + ": " + key + "." + m.key(),
-                                       "is defined twice in the library");
+                        throw ArtError(pack_, key == "symbols" ? m.key() : "",
+                                       file + ": " + key + "." + m.key(), "is defined twice in the library");
                     into[m.key()] = m.value();
                 }
             }

@@ -28,7 +28,7 @@ inline constexpr const char* CHANGE = "change";
 }  // namespace events
 
 class DisplayObject : public EventSource, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject();
     ~DisplayObject() override;
 
@@ -106,14 +106,14 @@ public:
         return dynamic_cast<const T*>(this);
     }
 
-protected:
+  protected:
     EventSource* bubbleParent() const override;
     std::shared_ptr<const void> keepAlive() const override { return weak_from_this().lock(); }
     void listenersChanged(const std::string& type) override;
     // Accumulates the bounds of this subtree under the matrix m (own space → target space).
     virtual void accumulateBounds(const Matrix& m, Rect& out) const;
 
-private:
+  private:
     friend class Container;
     std::string name_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -131,7 +131,7 @@ std::shared_ptr<T> make(Args&&... args) {
 }
 
 class Container : public DisplayObject {
-public:
+  public:
     Container();
     ~Container() override;
 
@@ -177,10 +177,10 @@ public:
 
     bool interactive() const override { return true; }
 
-protected:
+  protected:
     void accumulateBounds(const Matrix& m, Rect& out) const override;
 
-private:
+  private:
     void attach(std::shared_ptr<DisplayObject> child, std::size_t index);
     std::shared_ptr<DisplayObject> detach(DisplayObject* child);
     std::vector<std::shared_ptr<DisplayObject>> children_;
@@ -193,16 +193,17 @@ class Sprite : public Container {};
 
 // A shape drawn by code: filled rectangles, rounded rectangles and ellipses.
 class Shape : public DisplayObject {
-public:
+  public:
     struct Fill {
         enum class Kind { Rect, RoundRect, Ellipse } kind;
         Rect rect;
         double cornerWidth = 0, cornerHeight = 0;  // the corner ellipse of a rounded rectangle
-        std::uint32_t color = 0;                  // 0xRRGGBB
+        std::uint32_t color = 0;                   // 0xRRGGBB
         double alpha = 1;
     };
     void fillRect(Rect r, std::uint32_t color, double alpha = 1);
-    void fillRoundRect(Rect r, double cornerWidth, double cornerHeight, std::uint32_t color, double alpha = 1);
+    void fillRoundRect(Rect r, double cornerWidth, double cornerHeight, std::uint32_t color,
+                       double alpha = 1);
     void fillEllipse(Rect r, std::uint32_t color, double alpha = 1);
     void clear() { fills_.clear(); }
     const std::vector<Fill>& fills() const { return fills_; }
@@ -210,7 +211,7 @@ public:
     Rect contentBounds() const override;
     bool hitsContent(Point local) const override;
 
-private:
+  private:
     std::vector<Fill> fills_;
 };
 
@@ -225,7 +226,7 @@ struct Image {
 };
 
 class Bitmap : public DisplayObject {
-public:
+  public:
     Bitmap() = default;
     explicit Bitmap(std::shared_ptr<const Image> image, bool smoothing = true)
         : image_(std::move(image)), smoothing_(smoothing) {}
@@ -239,13 +240,13 @@ public:
     Rect contentBounds() const override;
     bool hitsContent(Point local) const override;  // non-transparent pixels
 
-private:
+  private:
     std::shared_ptr<const Image> image_;
     bool smoothing_ = true;
 };
 
 class TextField : public DisplayObject {
-public:
+  public:
     enum class Align { Left, Center, Right };
     const std::string& text() const { return text_; }
     void setText(std::string t) { text_ = std::move(t); }
@@ -261,7 +262,7 @@ public:
     Rect contentBounds() const override { return box; }
     bool hitsContent(Point local) const override { return box.contains(local); }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -15,7 +15,7 @@ namespace rt {
 class EventSource;
 
 class Event {
-public:
+  public:
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false);
     virtual ~Event() = default;
     Event(const Event&) = default;
@@ -40,11 +40,11 @@ public:
     // A fresh copy of the whole event (subclasses copy their own fields), ready to dispatch again.
     virtual std::unique_ptr<Event> clone() const;
 
-protected:
+  protected:
     // For subclasses' clone(): copy everything, then clear the delivery state.
     void resetDelivery();
 
-private:
+  private:
     friend class EventSource;
     std::string type_;
     bool bubbles_;
@@ -86,7 +86,7 @@ struct ListenerKey {
 using Handler = std::function<void(Event&)>;
 
 class EventSource {
-public:
+  public:
     EventSource();
     virtual ~EventSource();
     EventSource(const EventSource&) = delete;
@@ -126,7 +126,7 @@ public:
     // hold it so that they never call into a dead object.
     std::weak_ptr<const void> lifeToken() const { return life_; }
 
-protected:
+  protected:
     // The next object on the bubbling path (display objects return their parent).
     virtual EventSource* bubbleParent() const { return nullptr; }
     // Something that keeps this object alive while a dispatch passes through it.
@@ -134,7 +134,7 @@ protected:
     // Hooks for subclasses that care which types are listened for (frame events).
     virtual void listenersChanged(const std::string& /*type*/) {}
 
-private:
+  private:
     struct Entry {
         ListenerKey key;
         Handler handler;
@@ -150,7 +150,7 @@ private:
 // Removes every listener it added when it goes away, and skips sources that died first.
 // Owners keep one so their listeners on other objects never outlive them.
 class ListenerGuard {
-public:
+  public:
     ListenerGuard() = default;
     ~ListenerGuard() { clear(); }
     ListenerGuard(const ListenerGuard&) = delete;
@@ -162,7 +162,7 @@ public:
     void remove(EventSource& source, const std::string& type);
     void clear();
 
-private:
+  private:
     struct Item {
         EventSource* source;
         std::weak_ptr<const void> life;

@@ -8,7 +8,7 @@ namespace rt {
 
 // A pointer event: bubbles from the picked object to the stage.
 class PointerEvent : public Event {
-public:
+  public:
     PointerEvent(std::string type, Point stagePoint, bool bubbles = true)
         : Event(std::move(type), bubbles, false), stagePoint_(stagePoint) {}
     Point stagePoint() const { return stagePoint_; }
@@ -20,12 +20,12 @@ public:
         return c;
     }
 
-private:
+  private:
     Point stagePoint_;
 };
 
 class Stage : public Container {
-public:
+  public:
     // The design area in stage units (the back-end stretches it to the screen).
     Stage(double designWidth, double designHeight);
     ~Stage() override;
@@ -51,7 +51,7 @@ public:
     void stopDrag();
     DisplayObject* dragged() const;
 
-private:
+  private:
     void followDrag();
     double designWidth_, designHeight_;
     Point pointer_;
