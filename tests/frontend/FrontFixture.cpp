@@ -8,6 +8,7 @@
 #include "api/HostSlot.h"
 #include "data/IO.h"
 #include "frontend/FrontendArt.h"
+#include "frontend/LevelsScene.h"
 #include "game/GameBackgroundSoundManager.h"
 #include "game/GameModuleBase.h"
 #include "game/LoaderModule.h"
@@ -101,6 +102,8 @@ FrontTest::FrontTest() {
 }
 
 FrontTest::~FrontTest() {
+    // A listener, timer or frame script that failed along the way fails the test.
+    for (const auto& error : errors) ADD_FAILURE() << error;
     if (game) game->removeFromParent();
     game.reset();
     stage.removeChildren();
@@ -192,4 +195,50 @@ std::vector<Value> FrontTest::levelTracks() const {
             call.payload.get("key") == Value("ulevelcomp_time"))
             out.push_back(call.payload.get("data"));
     return out;
+}
+
+void FrontTest::toLevelSelect() {
+    launch();
+    wait(100);
+    tap(find("startBtn"));
+    wait(410);
+}
+
+FrontTestLevel* FrontTest::enterLevel(int n) {
+    tap(find("level_" + std::to_string(n), game->levelsScene()));
+    wait(LoaderModule::LOAD_DELAY_MS + 20);
+    return level();
+}
+
+FrontTestLevel* FrontTest::level() const {
+    LevelModule* loader = game->currentLevel();
+    return loader ? dynamic_cast<FrontTestLevel*>(loader->content()) : nullptr;
+}
+
+rt::DisplayObject* FrontTest::inLevel(const std::string& name) const {
+    FrontTestLevel* doc = level();
+    return doc ? find(name, doc) : nullptr;
+}
+
+void FrontTest::toSceneThree() {
+    for (int i = 0; i < 2; ++i) {
+        tap(inLevel("nextBtn"));
+        wait(FrontTestLevel::NEXT_SCENE_DELAY_MS + 10);
+    }
+}
+
+void FrontTest::playMiniGame(bool win) {
+    tap(inLevel("game"));
+    wait(LoaderModule::LOAD_DELAY_MS + 20);
+    SmartGameModule* loader = game->currentSmartGame();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(loader->content(), nullptr);
+    tap(find(win ? "winBtn" : "closeBtn", loader->content()));
+    wait(FrontTestMini::LEAVE_DELAY_MS + 410);
+}
+
+void FrontTest::finishLevel() {
+    tap(inLevel("finishBtn"));
+    wait(FrontTestLevel::PRE_COMPLETE_DELAY_MS + 10);
+    wait(600);
 }

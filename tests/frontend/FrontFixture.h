@@ -63,6 +63,22 @@ class FrontTest : public ::testing::Test {
     // The data of every "ulevelcomp_time" tracking record.
     std::vector<Value> levelTracks() const;
 
+    // Steps of the player's road, by taps only. Each ends when what it started has settled.
+    // Launch and start: the level-select screen is in place.
+    void toLevelSelect();
+    // Taps the level button and waits until the level shows (the slide and the 1000 ms wait).
+    FrontTestLevel* enterLevel(int n);
+    // The level being played, or null.
+    FrontTestLevel* level() const;
+    // Next in scenes one and two.
+    void toSceneThree();
+    // Taps the mini-game icon, waits for the mini game, taps win or close and waits until the
+    // level is back.
+    void playMiniGame(bool win);
+    // Taps finish and waits until the end panel has grown in.
+    void finishLevel();
+    rt::DisplayObject* inLevel(const std::string& name) const;
+
     rt::Headless app{{375, 512, 100, 750, 1024}};
     rt::Stage& stage = app.stage();
     TempFolder storage;
