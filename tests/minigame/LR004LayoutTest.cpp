@@ -59,9 +59,37 @@ TEST_P(LR004LayoutTest, BlocksKeepTheirShapeAndComeDownToTheSamePlace) {
     }
 }
 
+// Every panel is shown whole: the pop-up fits it to a share of the design area by its width, so
+// on a screen stretched more down than across it only gets shorter.
+TEST_P(LR004LayoutTest, ThePanelsFitTheScreen) {
+    auto expectInside = [this](const char* popupId) {
+        ASSERT_NE(popupPanel(popupId), nullptr) << popupId;
+        const rt::Rect r = popupPanel(popupId)->stageBounds();
+        EXPECT_GE(r.left(), 0) << popupId;
+        EXPECT_GE(r.top(), 0) << popupId;
+        EXPECT_LE(r.right(), 375) << popupId;
+        EXPECT_LE(r.bottom(), 512) << popupId;
+    };
+    startAlone();
+    advance(600);
+    expectInside(LR004::PROMPT_POPUP_ID);
+    closePrompt();
+    advance(300);
+    tapWrongSide();
+    advance(1600);
+    expectInside(LR004::FAIL_POPUP_ID);
+    tapPanelButton(LR004::FAIL_POPUP_ID, art::kDoneButton);
+    advance(300);
+    sortBlocks(40);
+    advance(600);
+    expectInside(LR004::SUCCESS_POPUP_ID);
+}
+
+// A plain screen, phones stretched more down than across, and a tablet stretched a little more
+// across than down.
 INSTANTIATE_TEST_SUITE_P(Screens, LR004LayoutTest,
                          ::testing::Values(Screen{"Even", 750, 1024}, Screen{"TallPhone", 1080, 1920},
-                                           Screen{"WideTablet", 1536, 1536}),
+                                           Screen{"LongPhone", 1080, 2400}, Screen{"Tablet", 1536, 2048}),
                          [](const ::testing::TestParamInfo<Screen>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -99,11 +99,4 @@ class MiniGameTest : public ::testing::Test {
 
   private:
     void listenToGame(rt::EventSource& game);
-    rt::DisplayObject* listenedTo_ = nullptr;
-};
-
-// The same on a tall phone, stretched more down than across: sx 2.88, sy 3.75.
-class TallScreenMiniGameTest : public MiniGameTest {
-  protected:
-    TallScreenMiniGameTest() : MiniGameTest(1080, 1920) {}
 };
