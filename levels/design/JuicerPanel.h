@@ -48,6 +48,7 @@ class JuicerPanel : public rt::Sprite {
     int fruitsIn() const { return fruitsInt; }
     rt::Container* art() const { return juicerMc.get(); }
     rt::Clip* juicerClip() const { return juicer; }
+    CureModule* care() const { return cureModule.get(); }
     bool closeAnswers() const;
     // Closed by its button (or finished): the panel listens to nothing any more.
     bool stoppedListening() const { return stopped_; }

@@ -33,13 +33,13 @@ SceneFrame::HomeButtons SceneFrame::addHomeButtons(rt::Container& scene, LevelWo
     home.setY(home.height() * 0.5 + units::sh(HOME_TOP_POINTS * units::d()));
     scene.addChild(made.homeBtn);
     PropertyManager::addProperty(made.homeBtn, std::make_shared<ButtonProperty>());
-    std::weak_ptr<rt::DisplayObject> weakScene = scene.weak_from_this();
-    work.listen(home, rt::events::CLICK, [&work, weakScene, onClick](rt::Event&) {
+    // The work is the scene's own, so whatever it runs runs only while the scene lives (the
+    // scene may be under construction here, before anything holds it).
+    rt::Container* owner = &scene;
+    work.listen(home, rt::events::CLICK, [&work, owner, onClick](rt::Event&) {
         AdAPI::showSceneChangeAd();
         if (onClick) onClick();
-        work.after(HOME_QUIT_DELAY_MS, [weakScene] {
-            if (auto s = weakScene.lock()) s->dispatch(GameEvent(GameEvent::LEVEL_QUIT));
-        });
+        work.after(HOME_QUIT_DELAY_MS, [owner] { owner->dispatch(GameEvent(GameEvent::LEVEL_QUIT)); });
     });
 
     made.appStoreBtn = rt::make<AppStoreButton>(GameInfo::isPad ? PAD_ICON_SIZE : PHONE_ICON_SIZE);
@@ -58,23 +58,22 @@ std::shared_ptr<rt::DisplayObject> SceneFrame::addNextButton(rt::Container& scen
     next->setY(units::H() - next->height() * 0.6);
     scene.addChild(next);
     PropertyManager::addProperty(next, std::make_shared<ButtonProperty>());
-    std::weak_ptr<rt::DisplayObject> weakScene = scene.weak_from_this();
+    rt::Container* owner = &scene;
     std::weak_ptr<rt::DisplayObject> weakNext = next;
     std::weak_ptr<ModuleSpace> weakSpace = work.space().weak_from_this();
-    work.listen(*next, rt::events::CLICK,
-                [weakSpace, weakScene, weakNext, endEvent, beforeEndEvent](rt::Event&) {
-                    auto button = weakNext.lock();
-                    auto s = weakScene.lock();
-                    if (!button || !s || button->parent() == nullptr) return;
-                    button->removeFromParent();
-                    if (beforeEndEvent) beforeEndEvent();
-                    s->dispatch(endEvent);
-                    // The end event may have ended the scene's owner; the sound belongs to the level.
-                    if (auto space = weakSpace.lock(); space && !space->ended()) {
-                        Musics& musics = Musics::of(*space);
-                        musics.play(musics.FX_OVER);
-                    }
-                });
+    work.listen(*next, rt::events::CLICK, [weakSpace, owner, weakNext, endEvent, beforeEndEvent](rt::Event&) {
+        auto button = weakNext.lock();
+        if (!button || button->parent() == nullptr) return;
+        button->removeFromParent();
+        if (beforeEndEvent) beforeEndEvent();
+        // The scene stays alive through its own dispatch, whatever its listeners do.
+        owner->dispatch(endEvent);
+        // The end event may have ended the level; the sound belongs to it.
+        if (auto space = weakSpace.lock(); space && !space->ended()) {
+            Musics& musics = Musics::of(*space);
+            musics.play(musics.FX_OVER);
+        }
+    });
     return next;
 }
 

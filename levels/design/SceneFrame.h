@@ -32,6 +32,7 @@ inline constexpr const char* SUCCESS = "Success";
 inline constexpr const char* FAIL = "Fail";
 }  // namespace scene_event
 
+// Each takes the scene's own LevelWork: what the elements start lives as long as the scene.
 class SceneFrame {
   public:
     SceneFrame() = delete;
