@@ -102,3 +102,27 @@ TEST(Events, GuardRemovesItsListenersAndSurvivesDeadSources) {
 }
 
 }  // namespace
+
+namespace {
+
+// Something a handler owns that takes its own listener off the source as it dies, the way a
+// behaviour carried by its element does.
+struct SelfRemover {
+    rt::EventSource* source;
+    rt::ListenerKey key;
+    ~SelfRemover() { source->removeListener("ping", key); }
+};
+
+TEST(Events, RemovingAllListenersSurvivesHandlersThatUnlistenAsTheyDie) {
+    rt::EventSource src;
+    auto remover = std::make_shared<SelfRemover>();
+    remover->source = &src;
+    remover->key = src.on("ping", [owned = remover](rt::Event&) {});
+    src.on("pong", [](rt::Event&) {});
+    remover.reset();  // only the handler keeps it now
+    src.removeAllListeners();
+    EXPECT_FALSE(src.hasListener("ping"));
+    EXPECT_FALSE(src.hasListener("pong"));
+}
+
+}  // namespace
