@@ -21,7 +21,8 @@ constexpr int CURTAIN_FRAMES = 22;
 // tool4 to tool6 and a single tool7 spot, dirty7_1, which the scene hides once the bone panel is
 // done (a further tool7 spot would stay on show after its reset); two spots for each bone-panel
 // tool; one for tool11, two for each of tool9, tool10, tool12 and tool13. Every spot belongs to
-// one of the scene's tools, or the scene could never end.
+// one of the scene's tools, or the scene could never end. Chosen: each tool's spots are numbered
+// nearest its tray first, so a tool on its way to its first spot passes over no later one.
 const std::vector<std::string> SCENE_TWO_SPOTS = {"dirty4_1", "dirty4_2", "dirty4_3", "dirty5_1", "dirty5_2",
                                                   "dirty5_3", "dirty6_1", "dirty6_2", "dirty6_3", "dirty7_1"};
 const std::vector<std::string> BONE_PANEL_SPOTS = {"dirty1_1", "dirty1_2", "dirty2_1", "dirty2_2"};
