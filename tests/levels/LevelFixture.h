@@ -99,6 +99,9 @@ class LevelTest : public ::testing::Test {
     ~LevelTest() override {
         for (auto& error : errors) ADD_FAILURE() << "reported: " << error;
         endLevel();
+        // Closing pop-ups hold their pictures until their animations end; let them end while
+        // the bridge is still this test's.
+        game.advance(1000);
         game.stage().removeChildren();
         GetFreeProperty::resetShownIdsForTests();
         GameBackgroundSoundManager::resetForTests();
