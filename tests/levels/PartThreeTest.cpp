@@ -126,13 +126,14 @@ TEST_F(PartThreeTest, PlaysFromTheBoxToTheSceneEndingByItself) {
     const double bodyWidth = body.width(), bodyHeight = body.height();
     double largest = 0;
     bool breathingDuringSwell = false;
-    body.on(rt::events::ENTER_FRAME, [&](rt::Event&) {
+    const rt::ListenerKey watch = body.on(rt::events::ENTER_FRAME, [&](rt::Event&) {
         largest = std::max(largest, body.scaleX());
         if (body.scaleX() > 1.01 && breathing()) breathingDuringSwell = true;
     });
     treatAll(care(), "tool9");
     if (HasFatalFailure()) return;
     wait(2000);
+    body.removeListener(rt::events::ENTER_FRAME, watch);
     EXPECT_NEAR(largest, PartThree::SWELL_SCALE, 1e-6);
     EXPECT_FALSE(breathingDuringSwell);
     EXPECT_NEAR(body.width(), bodyWidth, 1e-6);
