@@ -141,42 +141,64 @@ TEST_F(LevelRoadTest, ReminderIsAskedForOncePerInstallationInTheLanguageOfTheDev
 }
 
 TEST_F(LevelRoadTest, QuitInTheMiddleOfAnySceneLeavesNothingOfTheLevelRunning) {
+    enum class Stop { SceneOneEntrances, SceneTwoPageTurn, SceneThreeTipsAndTrays };
     const std::size_t treeBefore = treeSize(game.stage());
-    const std::size_t timersBefore = game.loop().timers().pending();
-
-    Level* level = enter(1);
-    ASSERT_NE(level, nullptr);
-    std::weak_ptr<rt::DisplayObject> document = level->shared_from_this();
-    // Scene three, its body swelling at tool9's catch, with the guide, tips and tweens of the
-    // level running wherever they are.
-    playSceneOne(*level);
-    wait(350);
-    playSceneTwo(*level);
-    wait(350);
-    pramvale::PartThree& three = *level->partThree();
-    rt::DisplayObject& tool8 = *three.leftTray()->childByName("tool8");
-    ASSERT_TRUE(waitFor([&] { return answers(tool8); }, 2000));
-    click(tool8);
-    ASSERT_TRUE(waitFor([&] { return three.bottomTray()->childrenTakePointer(); }, 3000));
-    // Mid-drag: the tool in hand, its tip marker shown, then home.
-    ToolItem* tool11 = three.cure().getToolItemByName("tool11");
-    const auto grab = pointOn(*tool11->ui());
-    ASSERT_TRUE(grab);
-    press(*grab);
-    move({grab->x - 40, grab->y - 120});
-    wait(500);
-    release(game.stage().pointer());
-    click(*three.homeButton());
-    scene.reset();
-    space.reset();
-    ASSERT_TRUE(waitFor([&] { return main->currentLevel() == nullptr; }, 2000));
-    wait(1000);
-    EXPECT_TRUE(document.expired());
-    EXPECT_EQ(treeSize(game.stage()), treeBefore);
-    EXPECT_LE(game.loop().timers().pending(), timersBefore + 1);
-    EXPECT_EQ(game.loop().tweens().running(), 0u);
-    wait(10000);
-    EXPECT_TRUE(errors.empty());
+    for (Stop stop : {Stop::SceneOneEntrances, Stop::SceneTwoPageTurn, Stop::SceneThreeTipsAndTrays}) {
+        SCOPED_TRACE(int(stop));
+        const std::size_t timersBefore = game.loop().timers().pending();
+        Level* level = enter(1);
+        ASSERT_NE(level, nullptr);
+        std::weak_ptr<rt::DisplayObject> document = level->shared_from_this();
+        rt::DisplayObject* home = nullptr;
+        if (stop == Stop::SceneOneEntrances) {
+            // The mother and the doctor on their way in.
+            wait(1000);
+            home = level->partOne()->homeButton();
+        } else {
+            playSceneOne(*level);
+            wait(350);
+        }
+        if (stop == Stop::SceneTwoPageTurn) {
+            pramvale::PartTwo& two = *level->partTwo();
+            ASSERT_TRUE(waitFor([&] { return two.tray()->y() == 512; }, 2000));
+            treatAll(two.cure(), "tool4");
+            treatAll(two.cure(), "tool5");
+            if (HasFatalFailure()) return;
+            // The tray turning its page, the mother breathing, the spots' flashes fading.
+            home = two.homeButton();
+        }
+        if (stop == Stop::SceneThreeTipsAndTrays) {
+            playSceneTwo(*level);
+            wait(350);
+            pramvale::PartThree& three = *level->partThree();
+            rt::DisplayObject& tool8 = *three.leftTray()->childByName("tool8");
+            ASSERT_TRUE(waitFor([&] { return answers(tool8); }, 2000));
+            click(tool8);
+            ASSERT_TRUE(waitFor([&] { return three.bottomTray()->childrenTakePointer(); }, 3000));
+            // A drag that came to nothing left its tip marker on its way out.
+            ToolItem* tool11 = three.cure().getToolItemByName("tool11");
+            const auto grab = pointOn(*tool11->ui());
+            ASSERT_TRUE(grab);
+            press(*grab);
+            move({grab->x - 40, grab->y - 120});
+            wait(500);
+            release(game.stage().pointer());
+            home = three.homeButton();
+        }
+        ASSERT_NE(home, nullptr);
+        click(*home);
+        scene.reset();
+        space.reset();
+        ASSERT_TRUE(waitFor([&] { return main->currentLevel() == nullptr; }, 2000));
+        wait(1000);
+        EXPECT_TRUE(document.expired());
+        EXPECT_EQ(treeSize(game.stage()), treeBefore);
+        // The framework's own wait for the reminder may still be on.
+        EXPECT_LE(game.loop().timers().pending(), timersBefore + 1);
+        EXPECT_EQ(game.loop().tweens().running(), 0u);
+        wait(6000);
+        EXPECT_TRUE(errors.empty());
+    }
 }
 
 TEST_F(LevelRoadTest, FiftyReplaysLeaveNothingBehind) {
