@@ -131,6 +131,17 @@ void FrontTest::applyFacts() {
     rt::setSystemFacts(facts);
 }
 
+void FrontTest::useBuiltModules() {
+    const fs::path swfs = application.path() / "swfs";
+    std::vector<std::string> files;
+    for (const auto& level : GameCore::LEVELS) files.push_back(level.file);
+    files.push_back(GameCore::SMART_GAME.file);
+    for (const auto& file : files) {
+        fs::remove_all(swfs / file);
+        fs::copy_file(fs::path(GAME_SWFS_DIR) / file, swfs / file);
+    }
+}
+
 void FrontTest::launch(bool debug) {
     game = rt::make<GameCore>(stage, debug);
     stage.addChildAt(game, 0);

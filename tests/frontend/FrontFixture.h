@@ -34,6 +34,9 @@ class FrontTest : public ::testing::Test {
     rt::SystemFacts facts;
     void applyFacts();
 
+    // Puts the built level and mini-game modules in "swfs/" in place of the stand-ins.
+    void useBuiltModules();
+
     // Makes the main module (release unless debug) and puts it on the stage.
     void launch(bool debug = false);
 
