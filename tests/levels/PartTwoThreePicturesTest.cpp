@@ -1,0 +1,120 @@
+// Key moments of scenes two and three on level 1's own art, drawn headless and held to
+// reference pictures: scene two with its chain under way and with the bone panel; scene three
+// with its left tray, with its bottom tray, and with the mini-game icon beside the breathing
+// mother. UPDATE_REFERENCE_PICTURES writes the references anew (after a deliberate change of
+// the art); every run leaves its pictures, at the screen's size, in the temporary folder.
+#include <cstdlib>
+#include <filesystem>
+
+#include "ScenePlay.h"
+#include "design/BonePanel.h"
+#include "design/PartThree.h"
+#include "design/PartTwo.h"
+#include "rt/render.h"
+
+namespace {
+
+std::filesystem::path referenceDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "reference";
+}
+
+// Pixels that differ from the reference by more than `tolerance` on some channel.
+int differingPixels(const rt::Image& got, const rt::Image& want, int tolerance) {
+    if (got.width != want.width || got.height != want.height) return got.width * got.height + 1;
+    int differing = 0;
+    for (std::size_t i = 0; i < got.pixels.size(); ++i)
+        for (int shift : {24, 16, 8, 0})
+            if (std::abs(int((got.pixels[i] >> shift) & 0xFF) - int((want.pixels[i] >> shift) & 0xFF)) >
+                tolerance) {
+                ++differing;
+                break;
+            }
+    return differing;
+}
+
+class PartTwoThreePicturesTest : public ScenePlayTest {
+  protected:
+    // A release run: the app-wall button waits for the host's icons instead of a grey square.
+    PartTwoThreePicturesTest() : ScenePlayTest(false) { loadLevel(level_test::levelPack(1)); }
+
+    void expectLooksLike(const std::string& moment) {
+        const rt::Image got = rt::screenshot(game.stage(), 375, 512);
+        rt::writePng(rt::screenshot(game.stage(), 750, 1024),
+                     (std::filesystem::temp_directory_path() / (moment + ".png")).string());
+        const auto reference = referenceDir() / (moment + ".png");
+        if (std::getenv("UPDATE_REFERENCE_PICTURES") != nullptr) {
+            std::filesystem::create_directories(referenceDir());
+            ASSERT_TRUE(rt::writePng(got, reference.string()));
+            return;
+        }
+        auto want = rt::readPng(reference.string());
+        ASSERT_TRUE(want.has_value()) << "no reference picture " << reference;
+        // Library versions move edges by a shade; the scene itself must not change.
+        const int differing = differingPixels(got, *want, 24);
+        const auto actual = std::filesystem::temp_directory_path() / (moment + "_actual.png");
+        EXPECT_LE(differing, got.width * got.height / 200)
+            << differing << " pixels of " << moment << " differ from " << reference
+            << "; this run's: " << actual;
+        if (differing > got.width * got.height / 200) rt::writePng(got, actual.string());
+    }
+};
+
+TEST_F(PartTwoThreePicturesTest, SceneTwoChainAndBonePanel) {
+    std::shared_ptr<pramvale::PartTwo> two;
+    {
+        ModuleSpace::Scope scope(*space);
+        two = pramvale::PartTwo::create();
+    }
+    game.stage().addChild(two);
+    ASSERT_TRUE(waitFor([&] { return two->tray()->y() == 512; }, 2000));
+    treatAll(two->cure(), "tool4");
+    treat(two->cure(), "tool5", spotsOf(two->cure(), "tool5").front());
+    if (HasFatalFailure()) return;
+    wait(1000);
+    expectLooksLike("part_two_chain");
+
+    treatAll(two->cure(), "tool5");
+    ASSERT_TRUE(waitFor([&] { return two->tray()->childrenTakePointer(); }, 2000));
+    treatAll(two->cure(), "tool6");
+    pressBadge(*two->cure().getToolItemByName("tool7")->ui());
+    treatAll(two->cure(), "tool7");
+    if (HasFatalFailure()) return;
+    ASSERT_NE(two->openBonePanel(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return two->openBonePanel()->arrived(); }, 1500));
+    treatAll(two->openBonePanel()->cure(), "tool1");
+    if (HasFatalFailure()) return;
+    wait(1000);
+    expectLooksLike("part_two_bone_panel");
+}
+
+TEST_F(PartTwoThreePicturesTest, SceneThreeTraysAndTheMiniGameIcon) {
+    std::shared_ptr<pramvale::PartThree> three;
+    {
+        ModuleSpace::Scope scope(*space);
+        three = pramvale::PartThree::create();
+    }
+    game.stage().addChild(three);
+    wait(1500);
+    expectLooksLike("part_three_left_tray");
+
+    click(*three->leftTray()->childByName("tool8"));
+    ASSERT_TRUE(waitFor([&] { return three->bottomTray()->childrenTakePointer(); }, 3000));
+    treatAll(three->cure(), "tool11");
+    if (HasFatalFailure()) return;
+    wait(1000);
+    expectLooksLike("part_three_bottom_tray");
+
+    treatAll(three->cure(), "tool12");
+    pressBadge(*three->cure().getToolItemByName("tool13")->ui());
+    treatAll(three->cure(), "tool13");
+    ToolItem* tool9 = three->cure().getToolItemByName("tool9");
+    ASSERT_TRUE(
+        waitFor([&] { return tool9->status() == ToolItemStatus::NORMAL && answers(*tool9->ui()); }, 3000));
+    pressBadge(*tool9->ui());
+    treatAll(three->cure(), "tool9");
+    if (HasFatalFailure()) return;
+    wait(2500);
+    expectLooksLike("part_three_game_icon");
+}
+
+}  // namespace
