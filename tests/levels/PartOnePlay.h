@@ -27,8 +27,8 @@ class PartOnePlayTest : public LevelTest {
     // The scene, made as the level's document makes it, with its events written down.
     void openScene() {
         scene = make<pramvale::PartOne>();
-        for (const std::string type : {std::string(pramvale::scene_event::TIMER_PANEL_START),
-                                       context().names().partOneOver(), std::string(GameEvent::LEVEL_QUIT)})
+        for (const std::string& type : {std::string(pramvale::scene_event::TIMER_PANEL_START),
+                                        context().names().partOneOver(), std::string(GameEvent::LEVEL_QUIT)})
             scene->on(type, [this](rt::Event& e) { events.push_back(e.type()); });
         game.stage().addChild(scene);
     }

@@ -129,4 +129,4 @@ TEST_P(PartOnePlayThroughTest, FromTheGreetingToNextWithEveryCommandAndSoundInOr
 INSTANTIATE_TEST_SUITE_P(Art, PartOnePlayThroughTest,
                          ::testing::Values(ArtCase{"StandIn", level_test::standInPack(1), false},
                                            ArtCase{"LevelOnesOwn", level_test::levelPack(1), true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
