@@ -10,7 +10,7 @@
 //
 // Use:
 //   auto settings = HostSettings::load(hostSettingsPath(argc, argv, programFolder));
-//   StandInHost host(settings, StandInHost::defaultFolder(debug), stage.designWidth(),
+//   StandInHost host(settings, StandInHost::folderIn(storageFolder), stage.designWidth(),
 //                    stage.designHeight());
 //   stage.addChild(host.overlay());
 //   host.start();
@@ -40,8 +40,6 @@ class StandInHost {
 
     // The host's folder under a storage folder.
     static std::filesystem::path folderIn(const std::filesystem::path& storageFolder);
-    // Its folder under the storage folder of the system facts (the debug one for debug runs).
-    static std::filesystem::path defaultFolder(bool debug);
 
     // Starts the asset server, then fills the slot after the settings' delay (0: the next turn).
     void start();
