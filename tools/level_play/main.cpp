@@ -1,23 +1,31 @@
 // level_play: one level module run on its own, the way a developer tries a level without the
 // front end. The level's document is the root of the stage, so it starts in debug mode and its
 // mini-game request is answered with success at once. Its data goes to a storage folder of the
-// launcher's own, so the debug wipe at start never touches a player's data.
+// launcher's own, so the debug wipe at start never touches a player's data. In a window the
+// stand-in host shows the advertisements and messages the level asks for.
 //
 //   level_play [--level=N] [--app-dir=DIR] [--storage=DIR] [--size=WxH]
-//              [--screenshot=PATH [--after=MS]] [--headless]
+//              [--screenshot=PATH [--after=MS]] [--headless] [--host-settings=FILE]
 //
 // --level        which level, 1 to 4 (1 when left out)
 // --app-dir      the folder that holds "swfs/" (the build's own when left out)
 // --storage      where the run keeps its data (beside the game's, named "-level-play")
 // --screenshot   writes the frame at --after milliseconds (3000 when left out) as a PNG and ends
-// --headless     no window: a manual clock moves straight to the screenshot (needs --screenshot)
+// --headless     no window and no host: a manual clock moves straight to the screenshot
+//                (needs --screenshot)
+// --host-settings the stand-in host's settings (host-settings.json beside the program)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "design/LevelStandalone.h"
+#include "game/LoaderModule.h"
+#include "host/HostSettings.h"
+#include "host/StandInHost.h"
 #include "rt/headless.h"
 #include "rt/loop.h"
 #include "rt/render.h"
@@ -84,7 +92,7 @@ Args parse(int argc, char** argv) {
             if (a.afterMs < 0) usage("--after wants milliseconds");
         } else if (arg == "--headless") {
             a.headless = true;
-        } else {
+        } else if (!startsWith("--host-settings=")) {
             usage("unknown argument " + arg);
         }
     }
@@ -93,13 +101,21 @@ Args parse(int argc, char** argv) {
 }
 
 // The system as detected, but with the application folder and the storage of this run: the
-// debug run wipes its data folder at start, and that must never be a player's.
+// debug run wipes its data folder at start, and that must never be a player's. The folder's
+// descriptor says the game is portrait (a plain one of our own when it has none).
 void setUpSystem(const Args& args, int screenW, int screenH) {
     rt::SystemFacts facts = rt::detectSystemFacts();
     if (!args.appDir.empty())
         facts.applicationFolder = args.appDir;
     else if (!std::getenv("PRAMVALE_APP_DIR"))
         facts.applicationFolder = LEVEL_PLAY_DEFAULT_APP_DIR;
+    std::ifstream descriptor(std::filesystem::path(facts.applicationFolder) / rt::APP_DESCRIPTOR_FILE,
+                             std::ios::binary);
+    std::stringstream text;
+    text << descriptor.rdbuf();
+    facts.appDescriptor = descriptor ? text.str()
+                                     : "<application><id>com.pramvale.care</id><initialWindow>"
+                                       "<aspectRatio>portrait</aspectRatio></initialWindow></application>";
     const std::filesystem::path storage = args.storage.empty()
                                               ? std::filesystem::path(facts.storageFolder + "-level-play")
                                               : std::filesystem::path(args.storage);
@@ -134,7 +150,7 @@ int runHeadless(const Args& args) {
     return 0;
 }
 
-int runInWindow(const Args& args) {
+int runInWindow(const Args& args, int argc, char** argv) {
     setUpSystem(args, 0, 0);
     auto stage = rt::make<rt::Stage>(DESIGN_WIDTH, DESIGN_HEIGHT);
     rt::WindowOptions options;
@@ -158,10 +174,17 @@ int runInWindow(const Args& args) {
 
     rt::Loop loop(std::make_shared<rt::SteadyClock>());
     loop.setStage(stage.get());
+    const std::filesystem::path programFolder = std::filesystem::path(argv[0]).parent_path();
+    StandInHost host(HostSettings::load(hostSettingsPath(argc, argv, programFolder)),
+                     StandInHost::folderIn(rt::systemFacts().storageFolder), DESIGN_WIDTH, DESIGN_HEIGHT);
     {
         pramvale::LevelStandalone level(*stage, pramvale::LevelStandalone::moduleFileOf(args.level));
+        stage->addChild(host.overlay());
+        host.start();
         window->run(loop);
     }
+    stage->removeChildren();
+    LoaderModule::releaseSharedArt();
     // Sound and window close before the stage and the statics go.
     rt::SoundLibrary::instance().clear();
     rt::setAudio(nullptr);
@@ -174,7 +197,7 @@ int runInWindow(const Args& args) {
 int main(int argc, char** argv) {
     const Args args = parse(argc, argv);
     try {
-        return args.headless ? runHeadless(args) : runInWindow(args);
+        return args.headless ? runHeadless(args) : runInWindow(args, argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "level_play: %s\n", e.what());
         return 1;
