@@ -45,12 +45,9 @@ PartOne::PartOne() {
 
 PartOne::~PartOne() {
     work_.stop();
-    // What the scene put on the stage outside its own tree goes with it.
+    // The clothes pop-up lies on the stage, outside the scene's tree: it goes with the scene.
+    // (A wand or mask still dragged needs nothing: the stage holds what it drags weakly.)
     if (clothesPanel_) takeDownPopup(CLOTHES_POPUP_ID, *clothesPanel_);
-    for (auto* stage : {wandStage_, oxygenStage_})
-        if (stage != nullptr && stage->dragged() != nullptr &&
-            (stage->dragged() == scanningMc.get() || stage->dragged() == oxygen.get()))
-            stage->stopDrag();
 }
 
 void PartOne::initUI() {
