@@ -9,6 +9,8 @@
 #include "design/LevelStandalone.h"
 #include "design/SceneFrame.h"
 #include "design/SneezeBreathing.h"
+#include "game/ModuleRegistry.h"
+#include "layout/LayoutUtils.h"
 #include "rt/tween.h"
 
 using pramvale::Level;
@@ -230,6 +232,64 @@ TEST_F(LevelRoadTest, FiftyReplaysLeaveNothingBehind) {
 }
 
 class LevelAloneTest : public ScenePlayTest {};
+
+// A timer display as someone might supply one: it counts what the level asks of it.
+class CountingTimerPanel : public LevelTimerPanel {
+  public:
+    CountingTimerPanel() {
+        auto face = rt::make<rt::Shape>();
+        face->fillRect({-30, -10, 60, 20}, 0xFFE59A);
+        addChild(face);
+    }
+    void pause() override { ++pauses; }
+    void start() override { ++starts; }
+    int pauses = 0;
+    int starts = 0;
+};
+
+TEST_F(LevelAloneTest, TimerDisplayIsPausedPlacedStartedAndItsTimeOverClosesThePopUps) {
+    // Made as a loader makes it, with a timer display set before it reaches the stage.
+    loadLevel(level_test::levelPack(1));
+    std::shared_ptr<Level> level;
+    {
+        ModuleSpace::Scope scope(*space);
+        level = std::dynamic_pointer_cast<Level>(ModuleRegistry::create("PV027_Pramvale_1", *space));
+    }
+    ASSERT_NE(level, nullptr);
+    space->setRoot(level);
+    auto timer = rt::make<CountingTimerPanel>();
+    level->timerPanel = timer;
+    game.stage().addChild(timer);
+    game.stage().addChild(level);
+    EXPECT_EQ(timer->pauses, 1);
+    EXPECT_EQ(timer->starts, 0);
+    EXPECT_NEAR(timer->x(), 375 * 0.5 - timer->width() * 0.5, 1e-9);
+    EXPECT_NEAR(timer->y(),
+                timer->height() * 0.5 + LayoutUtils::screenHeightToFlashHeight(70 * GameInfo::dpiScaleFactor),
+                1e-9);
+
+    // Its time over with no pop-up open changes nothing.
+    timer->dispatch(LevelTimerPanel::LEVEL_TIMER_OVER);
+    wait(500);
+    EXPECT_TRUE(errors.empty());
+
+    scene = std::static_pointer_cast<pramvale::PartOne>(level->partOne()->shared_from_this());
+    events.clear();
+    scene->on(scene_event::TIMER_PANEL_START, [this](rt::Event& e) { events.push_back(e.type()); });
+    greet();
+    EXPECT_EQ(timer->starts, 1);
+    click(trayControl("tool1"));
+    ASSERT_TRUE(waitFor([&] { return clothesOpen(); }, 2000));
+    wait(700);
+    timer->dispatch(LevelTimerPanel::LEVEL_TIMER_OVER);
+    EXPECT_FALSE(clothesOpen());
+    wait(500);
+    EXPECT_EQ(scene->clothesPanel()->stage(), nullptr);
+
+    scene.reset();
+    level->dispose();
+    level->removeFromParent();
+}
 
 TEST_F(LevelAloneTest, OnItsOwnTheMiniGameIsWonAtOnceInsideTheRequest) {
     pramvale::LevelStandalone alone(game.stage(), level_test::levelPack(1));
