@@ -22,10 +22,14 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-export SDL_AUDIODRIVER=dummy PRAMVALE_STORAGE_DIR="$work/storage"
+# The test runner may ask SDL for its dummy video driver; this test needs the real X11 window.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy PRAMVALE_STORAGE_DIR="$work/storage"
 "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(xdotool search --sync --name '^Pramvale$' | head -n1)
+window=$(timeout 30 xdotool search --sync --name '^Pramvale$' | head -n1) || true
+if [ -z "$window" ]; then
+  echo "the game's window did not appear:"; cat "$work/game.log"; exit 1
+fi
 log="$work/storage/velkit-host/host-events.jsonl"
 
 # The window shows the 375 x 512 design area at 750 x 1024: two pixels a unit.
