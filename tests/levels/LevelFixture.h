@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SoundAssets.h"
+#include "StageFinger.h"
 #include "api/API_internal.h"
 #include "api/AdAPI.h"
 #include "api/HostCommands.h"
@@ -43,12 +44,8 @@ inline std::string levelPack(int level = 1) {
 }
 
 // Where a display object's origin, or the centre of its box, lies on the stage.
-inline rt::Point originOf(const rt::DisplayObject& o) {
-    return o.localToStage({0, 0});
-}
-inline rt::Point centreOf(const rt::DisplayObject& o) {
-    return o.stageBounds().center();
-}
+using scene_play::centreOf;
+using scene_play::originOf;
 
 class TempFolder {
   public:

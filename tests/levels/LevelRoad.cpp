@@ -5,8 +5,6 @@
 
 #include "game/ModuleRegistry.h"
 #include "game/ModuleSpace.h"
-#include "property/PropertyManager.h"
-#include "property/core/GetFreeProperty.h"
 
 namespace level_road {
 
@@ -79,107 +77,6 @@ pramvale::Level* LevelRoadTest::enter(int n) {
     pramvale::Level* level = document(n);
     if (level != nullptr) space = level->moduleSpace().shared_from_this();
     return level;
-}
-
-void LevelRoadTest::useSceneOne(pramvale::Level& level) {
-    scene = std::static_pointer_cast<pramvale::PartOne>(level.partOne()->shared_from_this());
-    // The greeting waits for the scene's first report, the tray's arrival.
-    events.clear();
-    scene->on(pramvale::scene_event::TIMER_PANEL_START, [this](rt::Event& e) { events.push_back(e.type()); });
-}
-
-std::vector<std::string> LevelRoadTest::badgedClothes() {
-    std::vector<std::string> items;
-    for (auto& property : PropertyManager::registered())
-        if (auto badge = std::dynamic_pointer_cast<GetFreeProperty>(property))
-            if (auto item = badge->ui(); item && item->name().size() <= 4 && item->name().rfind("mc", 0) == 0)
-                items.push_back(item->name());
-    std::sort(items.begin(), items.end());
-    return items;
-}
-
-void LevelRoadTest::playSceneOne(pramvale::Level& level) {
-    ASSERT_NE(level.partOne(), nullptr);
-    useSceneOne(level);
-    greet();
-    if (HasFatalFailure()) return;
-    // An outfit with a badge: its tap asks for the advertisement, and the outfit is chosen.
-    const pramvale::LevelNames names(pramvale::LevelNames::fromModuleId(level.levelID())->number());
-    click(trayControl("tool1"));
-    const std::string item = names.clothesItemWithBadge4();
-    ASSERT_TRUE(
-        waitFor([&] { return scene->clothesPanel() && answers(*scene->clothesPanel()->childByName(item)); }));
-    wait(700);
-    const std::size_t adsBefore = host.count(HostCommand::SHOW_EMBED_UI_AD);
-    click(*scene->clothesPanel()->childByName(item));
-    EXPECT_EQ(host.count(HostCommand::SHOW_EMBED_UI_AD), adsBefore + 1);
-    ASSERT_TRUE(waitFor([&] { return !clothesOpen() && scene->clothesPanel()->stage() == nullptr; }));
-
-    openFoodBar();
-    feedThree();
-    makeJuice();
-    applyJuice();
-    scan();
-    if (HasFatalFailure()) return;
-    ASSERT_NE(scene->nextButton(), nullptr);
-    click(*scene->nextButton());
-}
-
-void LevelRoadTest::playSceneTwo(pramvale::Level& level) {
-    pramvale::PartTwo* two = level.partTwo();
-    ASSERT_NE(two, nullptr);
-    ASSERT_TRUE(waitFor([&] { return two->tray()->y() == 512; }, 2000));
-    CureModule& care = two->cure();
-    for (const char* tool : {"tool4", "tool5", "tool6"}) {
-        treatAll(care, tool);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitFor([&] { return two->tray()->childrenTakePointer(); }, 2000));
-    }
-    pressBadge(*care.getToolItemByName("tool7")->ui());
-    treatAll(care, "tool7");
-    if (HasFatalFailure()) return;
-    ASSERT_NE(two->openBonePanel(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return two->openBonePanel()->arrived(); }, 1500));
-    treatAll(two->openBonePanel()->cure(), "tool1");
-    treatAll(two->openBonePanel()->cure(), "tool2");
-    if (HasFatalFailure()) return;
-    ASSERT_NE(two->nextButton(), nullptr);
-    click(*two->nextButton());
-}
-
-void LevelRoadTest::playSceneThreeToIcon(pramvale::Level& level) {
-    pramvale::PartThree* three = level.partThree();
-    ASSERT_NE(three, nullptr);
-    CureModule& care = three->cure();
-    rt::DisplayObject& tool8 = *three->leftTray()->childByName("tool8");
-    ASSERT_TRUE(waitFor([&] { return answers(tool8); }, 2000));
-    click(tool8);
-    ASSERT_TRUE(waitFor([&] { return three->bottomTray()->childrenTakePointer(); }, 3000));
-    treatAll(care, "tool11");
-    treatAll(care, "tool12");
-    pressBadge(*care.getToolItemByName("tool13")->ui());
-    treatAll(care, "tool13");
-    if (HasFatalFailure()) return;
-    ToolItem* tool9 = care.getToolItemByName("tool9");
-    ASSERT_TRUE(
-        waitFor([&] { return tool9->status() == ToolItemStatus::NORMAL && answers(*tool9->ui()); }, 3000));
-    pressBadge(*tool9->ui());
-    treatAll(care, "tool9");
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(three->gameIcon()->visible());
-}
-
-void LevelRoadTest::pressIcon(pramvale::Level& level) {
-    rt::Clip& icon = *level.partThree()->gameIcon();
-    const auto p = pointOn(icon);
-    ASSERT_TRUE(p) << "the mini-game icon cannot be pressed";
-    press(*p);
-    release(*p);
-    frames(1);
-}
-
-void LevelRoadTest::finishSceneThree(pramvale::Level& level) {
-    treatAll(level.partThree()->cure(), "tool10");
 }
 
 int LevelRoadTest::sentCount(const std::string& type) const {

@@ -3,7 +3,7 @@
 // modules registered (their built packs as the application's "swfs/") and, under the mini
 // game's id "LR004", a stand-in mini game that loses its first round and wins the next. The
 // recording host only records. Game events that rise to the stage are written down with
-// their times. Everything else is the scene players' (ScenePlay.h, PartOnePlay.h).
+// their times. The scenes are played by the shared scene player (tests/support).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,20 +72,6 @@ class LevelRoadTest : public ScenePlayTest {
     // fixture's, so the scene players work on the level's own objects.
     pramvale::Level* enter(int n);
     pramvale::Level* document(int n) { return dynamic_cast<pramvale::Level*>(loader(n).content()); }
-
-    // The scenes of the document as the players want them.
-    void useSceneOne(pramvale::Level& level);
-    // Scene one from the doctor to Next (a badged outfit chosen on the way).
-    void playSceneOne(pramvale::Level& level);
-    // Scene two from its tray to Next.
-    void playSceneTwo(pramvale::Level& level);
-    // Scene three up to its mini-game icon shown.
-    void playSceneThreeToIcon(pramvale::Level& level);
-    void pressIcon(pramvale::Level& level);
-    // Scene three after the won mini game: tool10 on its spots.
-    void finishSceneThree(pramvale::Level& level);
-    // The clothes items that carry a watch-an-ad badge while the pop-up is open.
-    std::vector<std::string> badgedClothes();
 
     int sentCount(const std::string& type) const;
     std::int64_t sentAt(const std::string& type, int nth = 0) const;
