@@ -1,7 +1,5 @@
-// Decoding downloaded pictures: PNG through Cairo, JPEG through libjpeg-turbo. The size is read
-// from the header and checked before any pixels are decoded.
-#include <cairo.h>
-
+// Decoding downloaded pictures: PNG as the art packs decode it, JPEG through libjpeg-turbo. The size
+// is read from the header and checked before any pixels are decoded.
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
@@ -10,13 +8,13 @@
 
 #include <jpeglib.h>
 
+#include "png_image.h"
 #include "rt/picture_loader.h"
 
 namespace rt {
 
 namespace {
 
-constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr unsigned char JPEG_SIGNATURE[3] = {0xff, 0xd8, 0xff};
 
 bool startsWith(const std::string& bytes, const unsigned char* signature, std::size_t n) {
@@ -42,19 +40,6 @@ std::string sizeText(long long w, long long h, int maxSide) {
            std::to_string(maxSide) + " on a side";
 }
 
-struct PngReader {
-    const std::string* bytes;
-    std::size_t offset = 0;
-};
-
-cairo_status_t readPngChunk(void* closure, unsigned char* data, unsigned int length) {
-    auto* r = static_cast<PngReader*>(closure);
-    if (r->bytes->size() - r->offset < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, r->bytes->data() + r->offset, length);
-    r->offset += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
 std::shared_ptr<const Image> decodePng(const std::string& bytes, int maxSide, std::string* why) {
     // The first chunk must be the header: length 13, "IHDR", width, height.
     if (bytes.size() < 33 || bigEndian32(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0)
@@ -62,37 +47,19 @@ std::shared_ptr<const Image> decodePng(const std::string& bytes, int maxSide, st
     const long long w = bigEndian32(bytes, 16), h = bigEndian32(bytes, 20);
     if (!sideFits(w, h, maxSide)) return refuse(why, sizeText(w, h, maxSide));
 
-    PngReader reader{&bytes};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPngChunk, &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return refuse(why, "the PNG data is damaged");
+    // Pixels that disagree with the header they came under are damage too.
+    const auto asInHeader = [&](int sw, int sh) { return sw == w && sh == h; };
+    png_detail::PngDecoded png = png_detail::decodePngImage(bytes, asInHeader);
+    switch (png.fault) {
+        case png_detail::PngFault::None:
+            return png.image;
+        case png_detail::PngFault::Damaged:
+        case png_detail::PngFault::SizeRefused:
+            return refuse(why, "the PNG data is damaged");
+        case png_detail::PngFault::NotConverted:
+            break;
     }
-    const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
-    if (sw != w || sh != h) {
-        cairo_surface_destroy(surface);
-        return refuse(why, "the PNG data is damaged");
-    }
-    // Grey, opaque and palette pictures come in other formats; bring them all to ARGB32.
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(argb);
-        return refuse(why, "the PNG could not be converted");
-    }
-    cairo_surface_flush(argb);
-    auto image = std::make_shared<Image>(sw, sh);
-    const unsigned char* data = cairo_image_surface_get_data(argb);
-    const int stride = cairo_image_surface_get_stride(argb);
-    for (int y = 0; y < sh; ++y)
-        std::memcpy(&image->pixels[std::size_t(y) * sw], data + std::size_t(y) * stride, std::size_t(sw) * 4);
-    cairo_surface_destroy(argb);
-    return image;
+    return refuse(why, "the PNG could not be converted");
 }
 
 // libjpeg's own error handler ends the program; ours jumps back to the decoder instead, and its
@@ -180,7 +147,7 @@ std::shared_ptr<const Image> decodeJpeg(const std::string& bytes, int maxSide, s
 }  // namespace
 
 std::shared_ptr<const Image> decodePicture(const std::string& bytes, int maxSide, std::string* why) {
-    if (startsWith(bytes, PNG_SIGNATURE, sizeof PNG_SIGNATURE)) return decodePng(bytes, maxSide, why);
+    if (png_detail::hasPngSignature(bytes)) return decodePng(bytes, maxSide, why);
     if (startsWith(bytes, JPEG_SIGNATURE, sizeof JPEG_SIGNATURE)) return decodeJpeg(bytes, maxSide, why);
     return refuse(why, "not a PNG or JPEG picture");
 }
