@@ -5,15 +5,6 @@ namespace rt::art_detail {
 
 namespace {
 
-void place(DisplayObject& o, const Placement& p) {
-    o.setPosition(p.x, p.y);
-    o.setScaleX(p.scaleX);
-    o.setScaleY(p.scaleY);
-    o.setRotation(p.rotation);
-    o.setAlpha(p.alpha);
-    o.setVisible(p.visible);
-}
-
 std::shared_ptr<DisplayObject> makeObject(const ChildDef& c) {
     switch (c.kind) {
         case ChildDef::Kind::Instance:
@@ -51,7 +42,7 @@ std::shared_ptr<DisplayObject> makeObject(const ChildDef& c) {
 std::shared_ptr<DisplayObject> instantiate(const ChildDef& child) {
     auto object = makeObject(child);
     object->setName(child.name);
-    place(*object, child.placement);
+    writePlacement(*object, child.placement);
     return object;
 }
 

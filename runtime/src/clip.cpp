@@ -13,19 +13,6 @@ namespace {
 // stack runs out; past this depth the clip stops and says so.
 constexpr int kMaxScriptDepth = 64;
 
-Placement readPlacement(const DisplayObject& o) {
-    return {o.x(), o.y(), o.scaleX(), o.scaleY(), o.rotation(), o.alpha(), o.visible()};
-}
-
-void writePlacement(DisplayObject& o, const Placement& p) {
-    o.setPosition(p.x, p.y);
-    o.setScaleX(p.scaleX);
-    o.setScaleY(p.scaleY);
-    o.setRotation(p.rotation);
-    o.setAlpha(p.alpha);
-    o.setVisible(p.visible);
-}
-
 double lerp(double a, double b, double t) {
     return a + (b - a) * t;
 }
@@ -58,6 +45,19 @@ double bounceOut(double t) {
 }
 
 }  // namespace
+
+Placement readPlacement(const DisplayObject& o) {
+    return {o.x(), o.y(), o.scaleX(), o.scaleY(), o.rotation(), o.alpha(), o.visible()};
+}
+
+void writePlacement(DisplayObject& o, const Placement& p) {
+    o.setPosition(p.x, p.y);
+    o.setScaleX(p.scaleX);
+    o.setScaleY(p.scaleY);
+    o.setRotation(p.rotation);
+    o.setAlpha(p.alpha);
+    o.setVisible(p.visible);
+}
 
 double applyEase(Ease ease, double t) {
     // Exact ends, so that a tween starts and lands on its values to the last bit.

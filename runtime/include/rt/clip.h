@@ -30,6 +30,10 @@ struct Placement {
     bool operator==(const Placement&) const = default;
 };
 
+// Where an object stands now, and putting it where a placement says.
+Placement readPlacement(const DisplayObject& o);
+void writePlacement(DisplayObject& o, const Placement& p);
+
 // Interpolation curves for tweened spans (shared with the tween manager).
 enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, BackIn, BackOut, BackInOut, BounceOut };
 double applyEase(Ease ease, double t);
