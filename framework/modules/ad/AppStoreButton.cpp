@@ -5,7 +5,6 @@
 #include "api/AppWallAPI.h"
 #include "api/UtilsAPI.h"
 #include "layout/GameInfo.h"
-#include "layout/LayoutUtils.h"
 #include "property/PropertyManager.h"
 #include "property/core/ClickSoundProperty.h"
 #include "property/effect/BreatheProperty.h"
@@ -20,10 +19,7 @@ constexpr double MASK_CORNER = 15;
 constexpr std::uint32_t MASK_COLOR = 0x000000;
 }  // namespace
 
-AppStoreButton::AppStoreButton(int size)
-    : _iconSize(size > 0          ? size
-                : GameInfo::isPad ? int(DEFAULT_ICON_SIZE * PAD_ICON_FACTOR)
-                                  : DEFAULT_ICON_SIZE) {
+AppStoreButton::AppStoreButton(int size) : AdIconButton(size) {
     setVisible(false);
     listen(rt::events::ADDED_TO_STAGE, this, &AppStoreButton::onAddedToStage);
     listen(rt::events::REMOVED_FROM_STAGE, this, &AppStoreButton::onRemovedFromStage);
@@ -41,17 +37,8 @@ AppStoreButton::~AppStoreButton() {
 }
 
 void AppStoreButton::setIconSize(int value) {
-    if (value == _iconSize) return;
-    _iconSize = value;
+    if (!changeIconSize(value)) return;
     if (initialized && !GameInfo::debug()) relayout();
-}
-
-double AppStoreButton::width() const {
-    return LayoutUtils::screenWidthToFlashWidth(iconSize() * GameInfo::dpiScaleFactor);
-}
-
-double AppStoreButton::height() const {
-    return LayoutUtils::screenHeightToFlashHeight(iconSize() * GameInfo::dpiScaleFactor);
 }
 
 void AppStoreButton::onAddedToStage(rt::Event& event) {
@@ -74,11 +61,7 @@ void AppStoreButton::init() {
     if (initialized) return;
     initialized = true;
     if (GameInfo::debug()) {
-        auto square = rt::make<rt::Shape>();
-        const double side = iconSize();
-        square->fillRect({-side / 2, -side / 2, side, side}, DEBUG_COLOR, DEBUG_ALPHA);
-        addChild(square);
-        setVisible(true);
+        showDebugSquare();
         return;
     }
     setScale(1);
@@ -104,16 +87,10 @@ void AppStoreButton::init() {
 void AppStoreButton::relayout() {
     if (!iconMasker) return;
     const double w = width(), h = height();
-    iconMasker->setWidth(w);
-    iconMasker->setHeight(h);
-    iconMasker->setPosition(-w / 2, -h / 2);
+    fitCentred(*iconMasker, w, h);
     if (!icons) return;
-    for (auto& icon : *icons) {
-        if (icon->state() != rt::PictureLoader::State::Loaded) continue;
-        icon->setWidth(w);
-        icon->setHeight(h);
-        icon->setPosition(-w / 2, -h / 2);
-    }
+    for (auto& icon : *icons)
+        if (icon->state() == rt::PictureLoader::State::Loaded) fitCentred(*icon, w, h);
 }
 
 void AppStoreButton::startToShowIcons() {

@@ -10,36 +10,23 @@
 #include <optional>
 #include <vector>
 
-#include "rt/display.h"
+#include "modules/ad/AdIconButton.h"
 #include "rt/picture_loader.h"
 #include "rt/timer.h"
 #include "utils/Value.h"
 
-class AppStoreButton : public rt::Sprite {
+class AppStoreButton : public AdIconButton {
   public:
-    static constexpr int DEFAULT_ICON_SIZE = 50;  // device points; times 1.5 on a pad
-    static constexpr double PAD_ICON_FACTOR = 1.5;
     static constexpr std::size_t MAX_ICONS = 5;
     static constexpr std::int64_t DATA_POLL_MS = 1000;
     static constexpr std::int64_t ICON_TURN_MS = 4000;
     static constexpr double FADE_SECONDS = 0.3;
-    static constexpr std::uint32_t DEBUG_COLOR = 0x999999;
-    static constexpr double DEBUG_ALPHA = 0.8;
-    static constexpr double BREATHE_FACTOR = 1.1;
 
     // iconSize: the icon's side in device points; 0 or less takes the default.
     explicit AppStoreButton(int iconSize = 0);
     ~AppStoreButton() override;
 
-    int iconSize() const { return _iconSize; }
     void setIconSize(int value);
-
-    // The icon's side in design units on each axis, whatever is shown and whatever the scale;
-    // writing them changes nothing.
-    double width() const override;
-    double height() const override;
-    void setWidth(double) override {}
-    void setHeight(double) override {}
 
   private:
     void onAddedToStage(rt::Event& event);
@@ -62,7 +49,6 @@ class AppStoreButton : public rt::Sprite {
         };
     }
 
-    int _iconSize;
     bool initialized = false;
     std::shared_ptr<rt::Shape> iconMasker;
     std::optional<std::vector<std::shared_ptr<rt::PictureLoader>>> icons;  // none until set-up

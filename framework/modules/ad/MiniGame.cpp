@@ -5,7 +5,6 @@
 #include "ConfigData.h"
 #include "api/UtilsAPI.h"
 #include "layout/GameInfo.h"
-#include "layout/LayoutUtils.h"
 #include "property/PropertyManager.h"
 #include "property/core/ClickSoundProperty.h"
 #include "property/effect/BreatheProperty.h"
@@ -13,10 +12,7 @@
 #include "rt/browser.h"
 #include "utils/CallLater.h"
 
-MiniGame::MiniGame(int size)
-    : _iconSize(size > 0          ? size
-                : GameInfo::isPad ? int(DEFAULT_ICON_SIZE * PAD_ICON_FACTOR)
-                                  : DEFAULT_ICON_SIZE) {
+MiniGame::MiniGame(int size) : AdIconButton(size) {
     setVisible(false);
     listen(rt::events::ADDED_TO_STAGE, this, &MiniGame::onFirstArrival);
     initLater = Callback::make([this, life = lifeToken()] {
@@ -30,17 +26,7 @@ MiniGame::~MiniGame() {
 }
 
 void MiniGame::setIconSize(int value) {
-    if (value == _iconSize) return;
-    _iconSize = value;
-    relayout();
-}
-
-double MiniGame::width() const {
-    return LayoutUtils::screenWidthToFlashWidth(iconSize() * GameInfo::dpiScaleFactor);
-}
-
-double MiniGame::height() const {
-    return LayoutUtils::screenHeightToFlashHeight(iconSize() * GameInfo::dpiScaleFactor);
+    if (changeIconSize(value)) relayout();
 }
 
 void MiniGame::onFirstArrival(rt::Event& event) {
@@ -54,11 +40,7 @@ void MiniGame::onFirstArrival(rt::Event& event) {
 
 void MiniGame::init() {
     if (GameInfo::debug()) {
-        auto square = rt::make<rt::Shape>();
-        const double side = iconSize();
-        square->fillRect({-side / 2, -side / 2, side, side}, DEBUG_COLOR, DEBUG_ALPHA);
-        addChild(square);
-        setVisible(true);
+        showDebugSquare();
         return;
     }
     UtilsAPI::track("umg_init", Value(), true);
@@ -111,10 +93,7 @@ void MiniGame::setContent(const std::shared_ptr<rt::DisplayObject>& picture) {
 
 void MiniGame::relayout() {
     if (!content) return;
-    const double w = width(), h = height();
-    content->setWidth(w);
-    content->setHeight(h);
-    content->setPosition(-w / 2, -h / 2);
+    fitCentred(*content, width(), height());
 }
 
 void MiniGame::useRemoteAssets(const std::string& url) {

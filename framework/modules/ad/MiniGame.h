@@ -11,18 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "rt/display.h"
+#include "modules/ad/AdIconButton.h"
 #include "rt/picture_loader.h"
 #include "utils/Value.h"
 
-class MiniGame : public rt::Sprite {
+class MiniGame : public AdIconButton {
   public:
-    static constexpr int DEFAULT_ICON_SIZE = 50;  // device points; times 1.5 on a pad
-    static constexpr double PAD_ICON_FACTOR = 1.5;
-    static constexpr std::uint32_t DEBUG_COLOR = 0x999999;
-    static constexpr double DEBUG_ALPHA = 0.8;
-    static constexpr double BREATHE_FACTOR = 1.1;
-
     // iconSize: the picture's side in device points; 0 or less takes the default.
     explicit MiniGame(int iconSize = 0);
     ~MiniGame() override;
@@ -31,15 +25,7 @@ class MiniGame : public rt::Sprite {
     // decoded; an empty address, a failed load or anything but a PNG or JPEG changes nothing.
     void useRemoteAssets(const std::string& url);
 
-    int iconSize() const { return _iconSize; }
     void setIconSize(int value);
-
-    // The picture's side in design units on each axis, whatever is shown and whatever the scale;
-    // writing them changes nothing.
-    double width() const override;
-    double height() const override;
-    void setWidth(double) override {}
-    void setHeight(double) override {}
 
     // The picture that ships with the button (drawn once, shared by every button).
     static std::shared_ptr<const rt::Image> defaultPicture();
@@ -55,7 +41,6 @@ class MiniGame : public rt::Sprite {
     // The configuration's link when it may leave the game, else none.
     static std::optional<std::string> openableLink();
 
-    int _iconSize;
     std::shared_ptr<rt::DisplayObject> content;
     bool hasClickSound = false;
     bool breathes = false;
