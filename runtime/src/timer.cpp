@@ -112,8 +112,9 @@ std::shared_ptr<detail::TimerEntry> TimerQueue::schedule(std::int64_t firstDue, 
     return e;
 }
 
-TimerHandle TimerQueue::after(std::int64_t ms, std::function<void()> f, std::weak_ptr<const void> life) {
-    auto e = schedule(clock_.nowMs() + std::max<std::int64_t>(ms, 0), 0);
+TimerHandle TimerQueue::scheduleCall(std::int64_t firstDue, std::int64_t period, std::function<void()> f,
+                                     std::weak_ptr<const void> life) {
+    auto e = schedule(firstDue, period);
     e->call = std::move(f);
     e->hasLife = hasOwner(life);
     e->life = std::move(life);
@@ -122,15 +123,13 @@ TimerHandle TimerQueue::after(std::int64_t ms, std::function<void()> f, std::wea
     return h;
 }
 
+TimerHandle TimerQueue::after(std::int64_t ms, std::function<void()> f, std::weak_ptr<const void> life) {
+    return scheduleCall(clock_.nowMs() + std::max<std::int64_t>(ms, 0), 0, std::move(f), std::move(life));
+}
+
 TimerHandle TimerQueue::every(std::int64_t ms, std::function<void()> f, std::weak_ptr<const void> life) {
     const std::int64_t period = periodOf(ms);
-    auto e = schedule(clock_.nowMs() + period, period);
-    e->call = std::move(f);
-    e->hasLife = hasOwner(life);
-    e->life = std::move(life);
-    TimerHandle h;
-    h.entry_ = std::move(e);
-    return h;
+    return scheduleCall(clock_.nowMs() + period, period, std::move(f), std::move(life));
 }
 
 void TimerQueue::runDue(std::int64_t now) {

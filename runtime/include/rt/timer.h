@@ -83,6 +83,8 @@ class TimerQueue {
   private:
     friend class Timer;
     std::shared_ptr<detail::TimerEntry> schedule(std::int64_t firstDue, std::int64_t period);
+    TimerHandle scheduleCall(std::int64_t firstDue, std::int64_t period, std::function<void()> f,
+                             std::weak_ptr<const void> life);
     const Clock& clock_;
     std::vector<std::shared_ptr<detail::TimerEntry>> entries_;
     std::uint64_t seq_ = 0;
