@@ -24,7 +24,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
