@@ -33,6 +33,8 @@ FrameMeter::FrameMeter(rt::Loop& loop, rt::Stage& stage)
     : loop_(loop),
       stage_(stage),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SCREEN_WIDTH, SCREEN_HEIGHT)) {
+    // The window sizes the raster cache to its screen; so does this stand-in for it.
+    rt::fitRenderCacheToScreen(SCREEN_WIDTH, SCREEN_HEIGHT);
     loop_.setRenderer([this] {
         if (drawing_) draw();
     });

@@ -1,6 +1,7 @@
 // Pictures in memory: drawing subtrees into bitmaps, stage screenshots, PNG files.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -115,6 +116,17 @@ void clearRenderCaches() {
     SvgDocument::dropAllRasters();
     render_detail::clearBitmapCache();
     render_detail::clearTextCache();
+}
+
+void fitRenderCacheToScreen(int pixelWidth, int pixelHeight) {
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    const std::size_t screen =
+        std::size_t(std::max(pixelWidth, 1)) * std::size_t(std::max(pixelHeight, 1)) * 4;
+    SvgDocument::setCacheBudget(std::clamp(16 * screen, 32 * kMiB, 256 * kMiB));
+}
+
+std::size_t renderCacheBudget() {
+    return SvgDocument::cacheBudgetBytes();
 }
 
 std::size_t renderCacheBytes() {

@@ -191,6 +191,7 @@ SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
             fitToDesktop(w.screenW, w.screenH, usable.w, usable.h - kDecorationAllowance);
     }
+    fitRenderCacheToScreen(w.screenW, w.screenH);
     Uint32 flags = SDL_WINDOW_SHOWN | (w.options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     w.window = SDL_CreateWindow(w.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 w.screenW, w.screenH, flags);

@@ -263,6 +263,10 @@ void SvgDocument::setCacheBudget(std::size_t bytes) {
     evictOverBudget();
 }
 
+std::size_t SvgDocument::cacheBudgetBytes() {
+    return cacheBudget();
+}
+
 void SvgDocument::evictOverBudget() {
     std::size_t total = totalCacheBytes();
     while (total > cacheBudget()) {

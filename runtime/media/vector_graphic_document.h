@@ -52,6 +52,7 @@ struct SvgDocument {
     static std::size_t totalCacheBytes();
     static void dropAllRasters();
     static void setCacheBudget(std::size_t bytes);
+    static std::size_t cacheBudgetBytes();
     // Marks the start of a frame, which tells settled scales from changing ones.
     static void startFrame();
 

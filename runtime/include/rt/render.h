@@ -50,5 +50,10 @@ FontCheck checkCjkFont();
 // Cache control, for memory pressure and for measuring cold frames.
 void clearRenderCaches();
 std::size_t renderCacheBytes();
+// Sizes the vector rasters' cache to the screen the game is drawn on: sixteen screens' worth of
+// pixels, within 32 to 256 MiB. A level's art stays loaded while it plays, so without a bound
+// tied to the screen the cache only grows through it.
+void fitRenderCacheToScreen(int pixelWidth, int pixelHeight);
+std::size_t renderCacheBudget();
 
 }  // namespace rt

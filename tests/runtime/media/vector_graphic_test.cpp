@@ -161,3 +161,19 @@ TEST(VectorGraphic, ATurnedGraphicStandingStillIsTurnedOnceAndThenCopied) {
     EXPECT_LT(differing, 20);
     EXPECT_EQ(second->pixels, third->pixels);
 }
+
+TEST(RenderCache, BudgetFollowsTheScreenWithinItsBounds) {
+    constexpr std::size_t MiB = std::size_t(1) << 20;
+    struct Case {
+        int w, h;
+        std::size_t budget;
+    };
+    for (const Case& c :
+         {Case{750, 1024, 16 * 750 * 1024 * 4}, Case{100, 100, 32 * MiB}, Case{4000, 3000, 256 * MiB}}) {
+        rt::fitRenderCacheToScreen(c.w, c.h);
+        EXPECT_EQ(rt::renderCacheBudget(), c.budget) << c.w << "x" << c.h;
+    }
+    rt::fitRenderCacheToScreen(0, 0);  // nonsense sizes still give a usable budget
+    EXPECT_EQ(rt::renderCacheBudget(), 32 * MiB);
+    rt::fitRenderCacheToScreen(4000, 3000);  // back to the budget the other tests run with
+}
