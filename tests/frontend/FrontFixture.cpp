@@ -79,7 +79,7 @@ rt::DisplayObject* findIn(rt::DisplayObject& root, const std::string& name) {
 
 }  // namespace
 
-FrontTest::FrontTest() {
+FrontTest::FrontTest(double frameRate) : app({375, 512, frameRate, 750, 1024}) {
     rt::setErrorSink([this](const std::string& where, const std::string& message) {
         errors.push_back(where + ": " + message);
     });

@@ -1,8 +1,8 @@
 #pragma once
 // One headless game per test: a 375 x 512 stage on a 750 x 1024 portrait phone, a manual clock
-// ticking every 10 ms, recorded sound, a recording host, storage in a fresh folder, and an
-// application folder whose "swfs/" holds the built main-module and framework packs beside the
-// stand-in level and mini-game modules. Input goes only through the stage's pointer.
+// ticking every 10 ms unless a test asks for another frame rate, recorded sound, a recording host, storage in
+// a fresh folder, and an application folder whose "swfs/" holds the built main-module and framework packs
+// beside the stand-in level and mini-game modules. Input goes only through the stage's pointer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +27,8 @@ class FrontTest : public ::testing::Test {
     static constexpr double W = 375;
     static constexpr double H = 512;
 
-    FrontTest();
+    // frameRate: frames a second of the manual clock (the window plays at 30).
+    explicit FrontTest(double frameRate = 100);
     ~FrontTest() override;
 
     // The system facts of the test's device; call before launch() to change them.
@@ -82,7 +83,7 @@ class FrontTest : public ::testing::Test {
     void finishLevel();
     rt::DisplayObject* inLevel(const std::string& name) const;
 
-    rt::Headless app{{375, 512, 100, 750, 1024}};
+    rt::Headless app;
     rt::Stage& stage = app.stage();
     TempFolder storage;
     TempFolder application;

@@ -45,4 +45,9 @@ void StageFinger::click(const rt::DisplayObject& o) {
     game_.step();
 }
 
+void StageFinger::clickWhenAnswering(const rt::DisplayObject& o, std::int64_t maxMs) {
+    ASSERT_TRUE(waitFor([&] { return answers(o); }, maxMs)) << "\"" << o.name() << "\" never answered";
+    click(o);
+}
+
 }  // namespace scene_play

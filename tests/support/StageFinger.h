@@ -38,6 +38,9 @@ class StageFinger {
 
     // Presses and lets go on the object, a frame after each.
     void click(const rt::DisplayObject& o);
+    // The same once a press reaches the object (a closing pop-up's cover goes, a slide ends),
+    // waiting at most maxMs of game time.
+    void clickWhenAnswering(const rt::DisplayObject& o, std::int64_t maxMs = 2000);
 
   protected:
     rt::Headless& game_;
