@@ -1,8 +1,9 @@
 #pragma once
 // One headless game per test: a 375 x 512 stage on a 750 x 1024 portrait phone, a manual clock
-// ticking every 10 ms unless a test asks for another frame rate, recorded sound, a recording host, storage in
-// a fresh folder, and an application folder whose "swfs/" holds the built main-module and framework packs
-// beside the stand-in level and mini-game modules. Input goes only through the stage's pointer.
+// ticking every 10 ms unless a test asks for another frame rate, recorded sound, a recording
+// host, storage in a fresh folder, and an application folder whose "swfs/" holds the built
+// main-module and framework packs beside the stand-in level and mini-game modules (or the built
+// ones, see useBuiltModules). Input goes only through the stage's pointer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
