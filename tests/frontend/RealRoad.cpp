@@ -1,3 +1,5 @@
+// Built only with the level and mini-game modules (see RealRoad.h).
+#ifdef FRONTEND_WITH_BUILT_MODULES
 #include "RealRoad.h"
 
 #include "LR004Art.h"
@@ -22,12 +24,16 @@ constexpr std::int64_t GROW_IN_MS = 600;  // a pop-up's grow-in
 
 RealRoadTest::RealRoadTest() : FrontTest(FRAME_RATE) {
     useBuiltModules();
-    LR004::setRandomSource([this] { return std::uniform_real_distribution<double>(0, 1)(chance_); });
+    LR004::setRandomSource(seededChance());
 }
 
 RealRoadTest::~RealRoadTest() {
     forgetLevel();
     LR004::setRandomSource(nullptr);
+}
+
+std::function<double()> RealRoadTest::seededChance() {
+    return [this] { return std::uniform_real_distribution<double>(0, 1)(chance_); };
 }
 
 void RealRoadTest::launchGame() {
@@ -59,9 +65,7 @@ pramvale::Level* RealRoadTest::awaitNewDocument(const std::weak_ptr<const rt::Di
     if (!shown) return nullptr;
     pramvale::Level* level = document();
     levelSpace = level->moduleSpace().shared_from_this();
-    pramvale::LevelContext::of(*levelSpace).setRandom([this] {
-        return std::uniform_real_distribution<double>(0, 1)(chance_);
-    });
+    pramvale::LevelContext::of(*levelSpace).setRandom(seededChance());
     return level;
 }
 
@@ -135,6 +139,9 @@ void RealRoadTest::playMiniGame(Round round) {
     play.pressIcon(*level);
     ASSERT_TRUE(play.waitFor([&] { return miniGame() && miniGame()->phase() == LR004::Phase::Prompt; },
                              SLIDE_MS + LoaderModule::LOAD_DELAY_MS + 500));
+    // Pushed over the level.
+    EXPECT_EQ(stack().back(), game->getSmartGame(LR004::GAME_ID));
+    EXPECT_EQ(stack().end()[-2], game->currentLevel());
     tapPanelButton(LR004::PROMPT_POPUP_ID, art::kPromptStartButton);
     ASSERT_EQ(miniGame()->phase(), LR004::Phase::Playing);
     // The prompt's cover takes taps until it has shrunk away.
@@ -171,7 +178,7 @@ void RealRoadTest::playMiniGame(Round round) {
     }
 }
 
-void RealRoadTest::finishLevel() {
+void RealRoadTest::playToEndPanel() {
     pramvale::Level* level = document();
     ASSERT_NE(level, nullptr);
     play.finishSceneThree(*level);
@@ -201,3 +208,4 @@ void RealRoadTest::tapOnLevelSelect(const std::string& name) {
     play.clickWhenAnswering(*find(name, game->levelsScene()));
     wait(SLIDE_MS);
 }
+#endif

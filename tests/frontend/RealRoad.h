@@ -7,6 +7,7 @@
 //
 // Each step ends when what it started has settled, so the next one finds its buttons answering.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,7 +47,7 @@ class RealRoadTest : public FrontTest {
     // Presses the icon, plays one entry of the mini game and waits until the level is back.
     void playMiniGame(Round round);
     // Scene three to its end; waits until the end panel has grown in.
-    void finishLevel();
+    void playToEndPanel();
     // Taps the end panel's replay and waits until the level shows scene one again.
     void replayLevel();
     // Taps the end panel's home and waits until the level-select screen is back.
@@ -74,5 +75,7 @@ class RealRoadTest : public FrontTest {
     // Taps the button of the lowest block's side, or the other one.
     void tapForLowestBlock(bool correctSide);
 
+    // One seeded source for the levels' and the mini game's chance, drawn in the road's order.
+    std::function<double()> seededChance();
     std::mt19937 chance_{20240601};
 };

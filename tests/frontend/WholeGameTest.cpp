@@ -122,7 +122,7 @@ TEST_F(WholeGameTest, PlaysTheShippedGameFromStartToFinishAndBack) {
     playMiniGame(Round::Win);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(newCommands(), MINI_GAME_WON);
-    finishLevel();
+    playToEndPanel();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(newCommands(), END_PANEL_OPENS);
 
@@ -134,7 +134,7 @@ TEST_F(WholeGameTest, PlaysTheShippedGameFromStartToFinishAndBack) {
     EXPECT_EQ(newCommands(), REPLAY);
     playToMiniGame();
     playMiniGame(Round::Win);
-    finishLevel();
+    playToEndPanel();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(newCommands(), scenesToTheIcon(false, false) + MINI_GAME_WON + END_PANEL_OPENS);
 
@@ -164,7 +164,7 @@ TEST_F(WholeGameTest, PlaysTheShippedGameFromStartToFinishAndBack) {
     EXPECT_EQ(GameBackgroundSoundManager::getCurrentBackgroundSound()->volume(), 0);
     playToMiniGame();
     playMiniGame(Round::Win);
-    finishLevel();
+    playToEndPanel();
     ASSERT_FALSE(HasFatalFailure());
     leaveLevelHome();
     ASSERT_FALSE(HasFatalFailure());
