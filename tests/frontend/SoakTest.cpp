@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 #include <cstddef>
+#include <sstream>
 
 #include "RealRoad.h"
 #include "frontend/LevelsScene.h"
@@ -34,10 +35,8 @@ std::size_t countTree(const rt::DisplayObject& o) {
     return n;
 }
 
-// Bytes the game holds on the heap now. The renderer's caches (pictures drawn for the slides'
-// still pictures, text layouts) are bounded by their own budget and are emptied first.
+// Bytes the program holds on the heap now.
 std::size_t heapInUse() {
-    rt::clearRenderCaches();
 #ifdef SOAK_UNDER_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
@@ -99,6 +98,9 @@ class SoakTest : public RealRoadTest {
         host.forget();
         forgetCommands();
         app.audio().plays.clear();
+        // The renderer's caches (the pictures drawn for the slides' still pictures, text
+        // layouts) keep within a budget of their own; each round starts with them empty.
+        rt::clearRenderCaches();
         wait(1000);
     }
 };
@@ -118,6 +120,9 @@ TEST_F(SoakTest, TwentyRoundsOfTheRoadLeaveNothingBehind) {
     }
     const std::size_t heap = heapInUse();
     const std::size_t peak = peakResidentKiB();
+    std::ostringstream live;
+    PrintTo(first, &live);
+    RecordProperty("live_after_each_round", live.str());
     RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(heap) - heapAfterFirst));
     RecordProperty("peak_rss_growth_kib", std::to_string(peak - peakAfterFirst));
     // The allocator's own bookkeeping moves by some bytes; a level or a mini game left behind
