@@ -3,7 +3,6 @@
 // with its left tray, with its bottom tray, and with the mini-game icon beside the breathing
 // mother. UPDATE_REFERENCE_PICTURES writes the references anew (after a deliberate change of
 // the art); every run leaves its pictures, at the screen's size, in the temporary folder.
-#include <cstdlib>
 #include <filesystem>
 
 #include "ScenePlay.h"
@@ -11,25 +10,12 @@
 #include "design/PartThree.h"
 #include "design/PartTwo.h"
 #include "rt/render.h"
+#include "support/ReferencePicture.h"
 
 namespace {
 
 std::filesystem::path referenceDir() {
     return std::filesystem::path(__FILE__).parent_path() / "reference";
-}
-
-// Pixels that differ from the reference by more than `tolerance` on some channel.
-int differingPixels(const rt::Image& got, const rt::Image& want, int tolerance) {
-    if (got.width != want.width || got.height != want.height) return got.width * got.height + 1;
-    int differing = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); ++i)
-        for (int shift : {24, 16, 8, 0})
-            if (std::abs(int((got.pixels[i] >> shift) & 0xFF) - int((want.pixels[i] >> shift) & 0xFF)) >
-                tolerance) {
-                ++differing;
-                break;
-            }
-    return differing;
 }
 
 class PartTwoThreePicturesTest : public ScenePlayTest {
@@ -41,21 +27,8 @@ class PartTwoThreePicturesTest : public ScenePlayTest {
         const rt::Image got = rt::screenshot(game.stage(), 375, 512);
         rt::writePng(rt::screenshot(game.stage(), 750, 1024),
                      (std::filesystem::temp_directory_path() / (moment + ".png")).string());
-        const auto reference = referenceDir() / (moment + ".png");
-        if (std::getenv("UPDATE_REFERENCE_PICTURES") != nullptr) {
-            std::filesystem::create_directories(referenceDir());
-            ASSERT_TRUE(rt::writePng(got, reference.string()));
-            return;
-        }
-        auto want = rt::readPng(reference.string());
-        ASSERT_TRUE(want.has_value()) << "no reference picture " << reference;
-        // Library versions move edges by a shade; the scene itself must not change.
-        const int differing = differingPixels(got, *want, 24);
-        const auto actual = std::filesystem::temp_directory_path() / (moment + "_actual.png");
-        EXPECT_LE(differing, got.width * got.height / 200)
-            << differing << " pixels of " << moment << " differ from " << reference
-            << "; this run's: " << actual;
-        if (differing > got.width * got.height / 200) rt::writePng(got, actual.string());
+        reference_picture::expectLooksLike(got, referenceDir() / (moment + ".png"),
+                                           std::filesystem::temp_directory_path() / (moment + "_actual.png"));
     }
 };
 

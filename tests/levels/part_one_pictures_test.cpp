@@ -2,32 +2,17 @@
 // pictures: the mother arrived, the clothes pop-up, the food bar, the juicer, the scan. With
 // UPDATE_REFERENCE_PICTURES set the references are written anew (after a deliberate change of
 // the art); every run also leaves its pictures in the temporary folder to look at.
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
 #include "PartOnePlay.h"
 #include "rt/render.h"
+#include "support/ReferencePicture.h"
 
 namespace {
 
 std::filesystem::path referenceDir() {
     return std::filesystem::path(__FILE__).parent_path() / "reference";
-}
-
-// How many pixels differ from the reference by more than `tolerance` on some channel.
-int differingPixels(const rt::Image& got, const rt::Image& want, int tolerance) {
-    if (got.width != want.width || got.height != want.height) return got.width * got.height + 1;
-    int differing = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); ++i)
-        for (int shift : {24, 16, 8, 0}) {
-            const int g = (got.pixels[i] >> shift) & 0xFF, w = (want.pixels[i] >> shift) & 0xFF;
-            if (std::abs(g - w) > tolerance) {
-                ++differing;
-                break;
-            }
-        }
-    return differing;
 }
 
 }  // namespace
@@ -42,21 +27,9 @@ class PartOnePicturesTest : public PartOnePlayTest {
         const rt::Image got = rt::screenshot(game.stage(), 375, 512);
         const auto large = std::filesystem::temp_directory_path() / ("part_one_" + moment + ".png");
         rt::writePng(rt::screenshot(game.stage(), 750, 1024), large.string());
-        const auto reference = referenceDir() / ("part_one_" + moment + ".png");
-        if (std::getenv("UPDATE_REFERENCE_PICTURES") != nullptr) {
-            std::filesystem::create_directories(referenceDir());
-            ASSERT_TRUE(rt::writePng(got, reference.string()));
-            return;
-        }
-        auto want = rt::readPng(reference.string());
-        ASSERT_TRUE(want.has_value()) << "no reference picture " << reference;
-        // Library versions move edges by a shade; the scene itself must not change.
-        const int differing = differingPixels(got, *want, 24);
-        const auto actual = std::filesystem::temp_directory_path() / ("part_one_" + moment + "_actual.png");
-        EXPECT_LE(differing, got.width * got.height / 200)
-            << differing << " pixels of " << moment << " differ from " << reference
-            << "; this run's: " << actual;
-        if (differing > got.width * got.height / 200) rt::writePng(got, actual.string());
+        reference_picture::expectLooksLike(
+            got, referenceDir() / ("part_one_" + moment + ".png"),
+            std::filesystem::temp_directory_path() / ("part_one_" + moment + "_actual.png"));
     }
 };
 

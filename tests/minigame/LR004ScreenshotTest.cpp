@@ -11,6 +11,7 @@
 #include "LR004Art.h"
 #include "MiniGameFixture.h"
 #include "rt/render.h"
+#include "support/ReferencePicture.h"
 
 namespace {
 
@@ -60,14 +61,8 @@ class LR004ScreenshotTest : public MiniGameTest {
     void matchesReference(const std::string& name) {
         const rt::Image shot = screenshot();
         const fs::path reference = fs::path(LR004_REFERENCE_DIR) / (name + ".png");
-        if (std::getenv("LR004_UPDATE_REFERENCES")) {
-            fs::create_directories(reference.parent_path());
-            ASSERT_TRUE(rt::writePng(shot, reference.string()));
-            return;
-        }
-        auto expected = rt::readPng(reference.string());
-        ASSERT_TRUE(expected) << "no reference picture " << reference
-                              << "; run with LR004_UPDATE_REFERENCES=1";
+        const auto expected = reference_picture::referenceFor(shot, reference, "LR004_UPDATE_REFERENCES");
+        if (!expected) return;
         ASSERT_EQ(expected->width, shot.width);
         ASSERT_EQ(expected->height, shot.height);
         const Difference d = compare(*expected, shot);

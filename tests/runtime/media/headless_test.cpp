@@ -3,7 +3,6 @@
 // reference picture; scripted pointer input.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "media_test_support.h"
@@ -11,48 +10,19 @@
 #include "rt/clip.h"
 #include "rt/headless.h"
 #include "rt/render.h"
+#include "support/ReferencePicture.h"
 
 using namespace mediatest;
 using rt::Point;
 
 namespace {
 
-std::filesystem::path referenceDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "reference";
-}
-
-// How many pixels differ from the reference by more than `tolerance` on some channel.
-int differingPixels(const rt::Image& got, const rt::Image& want, int tolerance) {
-    if (got.width != want.width || got.height != want.height) return got.width * got.height + 1;
-    int differing = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); ++i)
-        for (int shift : {24, 16, 8, 0}) {
-            int g = (got.pixels[i] >> shift) & 0xFF, w = (want.pixels[i] >> shift) & 0xFF;
-            if (std::abs(g - w) > tolerance) {
-                ++differing;
-                break;
-            }
-        }
-    return differing;
-}
-
 // Compares a picture with its reference; with UPDATE_REFERENCE_PICTURES set, rewrites the
 // reference instead (for a deliberate change of the art or the renderer).
 void expectLooksLike(const rt::Image& got, const std::string& name) {
-    const auto reference = referenceDir() / (name + ".png");
-    if (std::getenv("UPDATE_REFERENCE_PICTURES") != nullptr) {
-        std::filesystem::create_directories(referenceDir());
-        ASSERT_TRUE(rt::writePng(got, reference.string()));
-        return;
-    }
-    auto want = rt::readPng(reference.string());
-    ASSERT_TRUE(want.has_value()) << "no reference picture " << reference;
-    // Font and library versions move edges by a shade; the scene itself must not change.
-    const int differing = differingPixels(got, *want, 24);
-    const auto actual = std::filesystem::temp_directory_path() / (name + "_actual.png");
-    EXPECT_LE(differing, got.width * got.height / 200)
-        << differing << " pixels differ from " << reference << "; this run's picture: " << actual;
-    if (differing > got.width * got.height / 200) rt::writePng(got, actual.string());
+    reference_picture::expectLooksLike(
+        got, std::filesystem::path(__FILE__).parent_path() / "reference" / (name + ".png"),
+        std::filesystem::temp_directory_path() / (name + "_actual.png"));
 }
 
 rt::Container& containerOf(rt::DisplayObject* o) {
