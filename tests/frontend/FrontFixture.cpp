@@ -4,18 +4,16 @@
 
 #include "ConfigData.h"
 #include "SoundAssets.h"
-#include "api/API_internal.h"
-#include "api/HostSlot.h"
 #include "data/IO.h"
 #include "frontend/FrontendArt.h"
 #include "frontend/LevelsScene.h"
-#include "game/GameBackgroundSoundManager.h"
 #include "game/GameModuleBase.h"
 #include "game/LoaderModule.h"
 #include "game/SoundControllerButtonProperty.h"
 #include "layout/GameInfo.h"
 #include "rt/browser.h"
 #include "rt/picture_loader.h"
+#include "support/ServiceReset.h"
 #include "utils/CallLater.h"
 
 namespace fs = std::filesystem;
@@ -108,20 +106,12 @@ FrontTest::~FrontTest() {
     game.reset();
     stage.removeChildren();
     CallLater::instance().clearCallLater();
-    LoaderModule::releaseSharedArt();
     FrontendArt::use(nullptr);
     LibAssets::use(nullptr);
     SoundAssets::resetForTests();
     SoundControllerButtonProperty::resetForTests();
-    GameBackgroundSoundManager::resetForTests();
-    GameModuleBase::resetLocalNotificationCountForTests();
     ConfigData::releaseInstance();
-    API_internal::resetForTests();
-    HostSlot::clear();
-    GameInfo::reset();
-    IO::configure({});
-    IO::setDebugRun(false);
-    rt::resetSystemFacts();
+    test_support::resetGameServices();
     rt::setPictureSource(nullptr);
     rt::setBrowserOpener(nullptr);
     rt::setErrorSink(nullptr);

@@ -33,6 +33,7 @@
 #include "rt/headless.h"
 #include "rt/sound.h"
 #include "rt/system.h"
+#include "support/ServiceReset.h"
 
 namespace level_test {
 
@@ -101,17 +102,10 @@ class LevelTest : public ::testing::Test {
         game.advance(1000);
         game.stage().removeChildren();
         GetFreeProperty::resetShownIdsForTests();
-        GameBackgroundSoundManager::resetForTests();
-        GameModuleBase::resetLocalNotificationCountForTests();
         rt::SoundLibrary::instance().clear();
-        GameInfo::reset();
-        API_internal::resetForTests();
-        HostSlot::clear();
-        IO::configure({});
-        IO::setDebugRun(false);
+        test_support::resetGameServices();
         LibAssets::setPath("");
         SoundAssets::resetForTests();
-        rt::resetSystemFacts();
         rt::setErrorSink(nullptr);
     }
 

@@ -5,10 +5,7 @@
 
 #include "LR004Art.h"
 #include "SoundAssets.h"
-#include "api/API_internal.h"
-#include "api/HostSlot.h"
 #include "data/IO.h"
-#include "game/GameBackgroundSoundManager.h"
 #include "game/GameEvent.h"
 #include "game/GameModuleBase.h"
 #include "game/LoaderModule.h"
@@ -17,6 +14,7 @@
 #include "rt/render.h"
 #include "rt/sound.h"
 #include "rt/system.h"
+#include "support/ServiceReset.h"
 
 namespace {
 
@@ -101,18 +99,10 @@ MiniGameTest::~MiniGameTest() {
     levelLoader.reset();
     miniLoader.reset();
     headless.stage().removeChildren();
-    LoaderModule::releaseSharedArt();
-    GameBackgroundSoundManager::resetForTests();
-    GameModuleBase::resetLocalNotificationCountForTests();
-    GameInfo::reset();
-    API_internal::resetForTests();
-    HostSlot::clear();
-    IO::configure({});
-    IO::setDebugRun(false);
+    test_support::resetGameServices();
     SoundAssets::resetForTests();
     rt::SoundLibrary::instance().clear();
     LR004::setRandomSource(nullptr);
-    rt::resetSystemFacts();
     rt::setErrorSink(nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "rt/sound.h"
 #include "rt/stage.h"
 #include "rt/system.h"
+#include "support/ServiceReset.h"
 
 // Readable values in test failures.
 inline void PrintTo(const Value& value, std::ostream* os) {
@@ -107,16 +108,8 @@ class GameTest : public ::testing::Test {
     ~GameTest() override {
         if (main) main->removeFromParent();
         main.reset();
-        LoaderModule::releaseSharedArt();
-        GameBackgroundSoundManager::resetForTests();
-        GameModuleBase::resetLocalNotificationCountForTests();
-        GameInfo::reset();
-        API_internal::resetForTests();
-        HostSlot::clear();
-        IO::configure({});
-        IO::setDebugRun(false);
+        test_support::resetGameServices();
         rt::setAudio(nullptr);
-        rt::resetSystemFacts();
         ModuleFiles::frameworkPackName = shippedFrameworkPack;
         rt::setErrorSink(nullptr);
     }
