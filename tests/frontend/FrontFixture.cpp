@@ -14,6 +14,7 @@
 #include "rt/browser.h"
 #include "rt/picture_loader.h"
 #include "support/ServiceReset.h"
+#include "support/SilentTrack.h"
 #include "utils/CallLater.h"
 
 namespace fs = std::filesystem;
@@ -22,33 +23,6 @@ namespace {
 
 fs::path fixtureSwfs() {
     return fs::path(__FILE__).parent_path() / "fixtures" / "swfs";
-}
-
-// A tenth of a second of silence (16-bit mono, 8 kHz): the stand-in modules' tracks.
-std::string silentWav() {
-    const std::uint32_t samples = 800, dataBytes = samples * 2;
-    std::string out;
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto put16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xff));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    out += "RIFF";
-    put32(36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(8000);
-    put32(8000 * 2);
-    put16(2);
-    put16(16);
-    out += "data";
-    put32(dataBytes);
-    out.append(dataBytes, '\0');
-    return out;
 }
 
 // "swfs/": the built packs of the main module and the framework, and the stand-in modules.
@@ -61,8 +35,9 @@ void makeApplicationFolder(const fs::path& folder) {
     for (int n = 1; n <= 4; ++n)
         std::ofstream(swfs / ("PV027_Pramvale_" + std::to_string(n) + ".swf") / "FrontTestLevel_bg.wav",
                       std::ios::binary)
-            << silentWav();
-    std::ofstream(swfs / "LR004.pack" / "FrontTestMini_bg.wav", std::ios::binary) << silentWav();
+            << test_support::silentWav();
+    std::ofstream(swfs / "LR004.pack" / "FrontTestMini_bg.wav", std::ios::binary)
+        << test_support::silentWav();
 }
 
 rt::DisplayObject* findIn(rt::DisplayObject& root, const std::string& name) {

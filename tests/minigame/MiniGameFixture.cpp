@@ -15,38 +15,12 @@
 #include "rt/sound.h"
 #include "rt/system.h"
 #include "support/ServiceReset.h"
+#include "support/SilentTrack.h"
 
 namespace {
 
 namespace art = lr004_art;
 namespace fs = std::filesystem;
-
-// A tenth of a second of silence as a WAV file (16-bit mono, 8 kHz): the test level's track.
-std::string silentWav() {
-    const std::uint32_t samples = 800, dataBytes = samples * 2;
-    std::string out;
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto put16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xff));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    out += "RIFF";
-    put32(36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(8000);
-    put32(8000 * 2);
-    put16(2);
-    put16(16);
-    out += "data";
-    put32(dataBytes);
-    out.append(dataBytes, '\0');
-    return out;
-}
 
 // The application folder: the built framework and mini-game packs, and the test level's pack.
 void makeApplicationFolder(const fs::path& folder) {
@@ -57,7 +31,8 @@ void makeApplicationFolder(const fs::path& folder) {
     const fs::path level = swfs / TestLevel::PACK;
     fs::copy(fs::path(__FILE__).parent_path() / "fixtures" / TestLevel::PACK, level,
              fs::copy_options::recursive);
-    std::ofstream(level / (std::string(TestLevel::TRACK) + ".wav"), std::ios::binary) << silentWav();
+    std::ofstream(level / (std::string(TestLevel::TRACK) + ".wav"), std::ios::binary)
+        << test_support::silentWav();
 }
 
 rt::DisplayObject* firstVisibleChild(const rt::Container& holder) {

@@ -27,6 +27,7 @@
 #include "rt/stage.h"
 #include "rt/system.h"
 #include "support/ServiceReset.h"
+#include "support/SilentTrack.h"
 
 // Readable values in test failures.
 inline void PrintTo(const Value& value, std::ostream* os) {
@@ -37,38 +38,11 @@ inline std::filesystem::path gameFixtures() {
     return std::filesystem::path(__FILE__).parent_path() / "fixtures";
 }
 
-// A tenth of a second of silence as a WAV file (16-bit mono, 8 kHz): the packs' tracks.
-inline std::string silentWav() {
-    const std::uint32_t samples = 800, dataBytes = samples * 2;
-    std::string out;
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto put16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<char>(v & 0xff));
-        out.push_back(static_cast<char>(v >> 8));
-    };
-    out += "RIFF";
-    put32(36 + dataBytes);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);  // PCM
-    put16(1);  // mono
-    put32(8000);
-    put32(8000 * 2);
-    put16(2);
-    put16(16);
-    out += "data";
-    put32(dataBytes);
-    out.append(dataBytes, '\0');
-    return out;
-}
-
 // The application folder of a test: the fixture packs as "swfs/", with their tracks written in.
 inline void makeApplicationFolder(const std::filesystem::path& folder) {
     std::filesystem::copy(gameFixtures() / "swfs", folder / "swfs", std::filesystem::copy_options::recursive);
     for (const char* track : {"test_level/TestLevel_bg.wav", "test_mini/TestMini_bg.wav"}) {
-        std::ofstream(folder / "swfs" / track, std::ios::binary) << silentWav();
+        std::ofstream(folder / "swfs" / track, std::ios::binary) << test_support::silentWav();
     }
 }
 
