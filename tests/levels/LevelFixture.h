@@ -34,6 +34,7 @@
 #include "rt/sound.h"
 #include "rt/system.h"
 #include "support/ServiceReset.h"
+#include "support/TempFolder.h"
 
 namespace level_test {
 
@@ -48,22 +49,10 @@ inline std::string levelPack(int level = 1) {
 using scene_play::centreOf;
 using scene_play::originOf;
 
-class TempFolder {
+// Named for the level tests, so that their leftovers tell whose they are.
+class TempFolder : public test_support::TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "level-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+    TempFolder() : test_support::TempFolder("level-test") {}
 };
 
 }  // namespace level_test

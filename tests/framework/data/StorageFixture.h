@@ -14,24 +14,9 @@
 #include "data/IO.h"
 #include "rt/event.h"
 #include "rt/loop.h"
+#include "support/TempFolder.h"
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pramvale-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempFolder = test_support::TempFolder;
 
 class StorageTest : public ::testing::Test {
   protected:
