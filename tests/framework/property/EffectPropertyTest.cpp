@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +28,10 @@ using EffectTest = BehaviourTest;
 class FlashTest : public BehaviourTest {
   protected:
     explicit FlashTest(int frames = 3) {
+        // The process id keeps test programs that run side by side (ctest -j) out of each other's
+        // folders: the same fixture address comes up in every one of them.
         folder = std::filesystem::temp_directory_path() /
-                 ("flash_pack_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ("flash_pack_" + std::to_string(::getpid()) + "_" +
                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "library.json")
