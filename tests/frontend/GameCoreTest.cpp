@@ -20,7 +20,7 @@ TEST_F(FrontTest, RegistersTheFourLevelsInOrderAndTheMiniGame) {
     for (int n = 1; n <= 4; ++n) {
         LevelModule* level = game->getLevel("level_" + std::to_string(n));
         ASSERT_NE(level, nullptr) << n;
-        EXPECT_EQ(level->swfName(), "PV027_Pramvale_" + std::to_string(n) + ".swf");
+        EXPECT_EQ(level->swfName(), "PV027_Pramvale_" + std::to_string(n) + ".pack");
     }
     ASSERT_NE(game->getSmartGame("LR004"), nullptr);
     EXPECT_EQ(game->getSmartGame("LR004")->swfName(), "LR004.pack");

@@ -76,7 +76,7 @@ class LevelArt : public ::testing::TestWithParam<int> {
     void SetUp() override {
         level_ = GetParam();
         pack_ = rt::ArtPack::open(std::string(GAME_SWFS_DIR) + "/PV027_Pramvale_" + std::to_string(level_) +
-                                  ".swf");
+                                  ".pack");
     }
     std::shared_ptr<rt::DisplayObject> make(const std::string& suffix) {
         return pack_->create(prefix(level_) + suffix);
