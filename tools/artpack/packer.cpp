@@ -104,7 +104,8 @@ class Gatherer {
         } catch (const ArtError&) {
             throw;
         } catch (const rt::art_detail::DuplicateKey& e) {
-            throw ArtError(pack_, "", file + ": " + e.path, "is given twice in its object; only one can count");
+            throw ArtError(pack_, "", file + ": " + e.path,
+                           "is given twice in its object; only one can count");
         } catch (const std::exception& e) {
             throw ArtError(pack_, "", file, std::string("is not valid JSON: ") + e.what());
         }

@@ -28,8 +28,7 @@ std::string substitute(const std::string& text, const Params& params) {
         std::size_t open = text.find("${", pos);
         if (open == std::string::npos) break;
         std::size_t close = text.find('}', open + 2);
-        if (close == std::string::npos)
-            throw std::invalid_argument(quoted(text) + " has a ${ without its }");
+        if (close == std::string::npos) throw std::invalid_argument(quoted(text) + " has a ${ without its }");
         std::string key = text.substr(open + 2, close - open - 2);
         auto it = params.find(key);
         if (it == params.end())

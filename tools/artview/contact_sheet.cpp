@@ -52,7 +52,8 @@ rt::Image contactSheet(const std::vector<rt::Image>& pictures, int columns, int 
     const int rows = (int(cells.size()) + columns - 1) / columns;
     rt::Image sheet(kGap + columns * (cellW + kGap), kGap + rows * (cellH + kGap), kPaper);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int left = kGap + int(i) % columns * (cellW + kGap), top = kGap + int(i) / columns * (cellH + kGap);
+        const int left = kGap + int(i) % columns * (cellW + kGap),
+                  top = kGap + int(i) / columns * (cellH + kGap);
         for (int y = 0; y < cells[i].height; ++y)
             for (int x = 0; x < cells[i].width; ++x)
                 sheet.pixels[std::size_t(top + y) * sheet.width + left + x] = overPaper(cells[i].at(x, y));
