@@ -197,9 +197,9 @@ class Gatherer {
         std::string data = sourceFile(file, symbolOfPath(field), field);
         if (file.size() > 4 && file.substr(file.size() - 4) == ".svg") {
             try {
-                data = substitute(data, params_);
+                data = substitute(data, params_, file);
             } catch (const std::invalid_argument& e) {
-                throw ArtError(pack_, symbolOfPath(field), field, file + ": " + e.what());
+                throw ArtError(pack_, symbolOfPath(field), field, e.what());
             }
         }
         files_[file] = std::move(data);
