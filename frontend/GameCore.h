@@ -30,10 +30,10 @@ class GameCore : public MainBase {
     };
     // In level order.
     static constexpr std::array<ModuleEntry, 4> LEVELS = {{
-        {"level_1", "PV027_Pramvale_1.swf"},
-        {"level_2", "PV027_Pramvale_2.swf"},
-        {"level_3", "PV027_Pramvale_3.swf"},
-        {"level_4", "PV027_Pramvale_4.swf"},
+        {"level_1", "PV027_Pramvale_1.pack"},
+        {"level_2", "PV027_Pramvale_2.pack"},
+        {"level_3", "PV027_Pramvale_3.pack"},
+        {"level_4", "PV027_Pramvale_4.pack"},
     }};
     static constexpr ModuleEntry SMART_GAME = {"LR004", "LR004.pack"};
 

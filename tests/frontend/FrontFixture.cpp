@@ -33,7 +33,7 @@ void makeApplicationFolder(const fs::path& folder) {
         fs::copy_file(fs::path(GAME_SWFS_DIR) / pack, swfs / pack);
     fs::copy(fixtureSwfs(), swfs, fs::copy_options::recursive);
     for (int n = 1; n <= 4; ++n)
-        std::ofstream(swfs / ("PV027_Pramvale_" + std::to_string(n) + ".swf") / "FrontTestLevel_bg.wav",
+        std::ofstream(swfs / ("PV027_Pramvale_" + std::to_string(n) + ".pack") / "FrontTestLevel_bg.wav",
                       std::ios::binary)
             << test_support::silentWav();
     std::ofstream(swfs / "LR004.pack" / "FrontTestMini_bg.wav", std::ios::binary)

@@ -51,7 +51,7 @@ LevelRoadTest::LevelRoadTest() : ScenePlayTest(false) {
     levelSelect = rt::make<rt::Sprite>();
     main->push(levelSelect);
     for (int n = pramvale::LevelNames::FIRST_LEVEL; n <= pramvale::LevelNames::LAST_LEVEL; ++n)
-        main->addLevel(rt::make<LevelModule>(levelId(n), levelId(n) + ".swf"));
+        main->addLevel(rt::make<LevelModule>(levelId(n), levelId(n) + ".pack"));
     main->addSmartGame(
         rt::make<SmartGameModule>(pramvale::Level::SMART_GAME_ID, level_road::STAND_IN_MINI_FILE));
 

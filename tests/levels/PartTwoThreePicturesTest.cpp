@@ -1,8 +1,9 @@
 // Key moments of scenes two and three on each level's own art, drawn headless and held to that
-// level's reference pictures: scene two with its chain under way and with the bone panel; scene three
-// with its left tray, with its bottom tray, and with the mini-game icon beside the breathing
-// mother. UPDATE_REFERENCE_PICTURES writes the references anew (after a deliberate change of
-// the art); every run leaves its pictures, at the screen's size, in the temporary folder.
+// level's reference pictures: scene two with its chain under way, with a held tool's tip marker
+// and with the bone panel; scene three with its left tray, with its bottom tray, and with the
+// mini-game icon beside the breathing mother. UPDATE_REFERENCE_PICTURES writes the references
+// anew (after a deliberate change of the art); every run leaves its pictures, at the screen's
+// size, in the temporary folder.
 #include <filesystem>
 
 #include "ScenePlay.h"
@@ -48,6 +49,19 @@ TEST_P(PartTwoThreePicturesTest, SceneTwoChainAndBonePanel) {
     if (HasFatalFailure()) return;
     wait(1000);
     expectLooksLike("part_two_chain");
+
+    // The tool held away from its spots: after a moment its tip marker points at the next one.
+    {
+        rt::Container& tool5 = *two->cure().getToolItemByName("tool5")->ui();
+        const rt::Point grab = level_test::centreOf(tool5);
+        press(grab);
+        frames(1);
+        move({grab.x, grab.y - 40});
+        wait(600);
+        expectLooksLike("part_two_tip");
+        release(game.stage().pointer());
+        wait(1000);
+    }
 
     treatAll(two->cure(), "tool5");
     ASSERT_TRUE(waitFor([&] { return two->tray()->childrenTakePointer(); }, 2000));

@@ -40,7 +40,7 @@ TEST_P(PartOnePicturesTest, FiveMomentsLookAsTheyDid) {
     for (const char* needed :
          {"bg", "body1", "doctor", "toolMc1", "clothesPanel", "foodBar", "panel_3", "scanningMc"})
         if (!pack->hasSymbol(pramvale::LevelNames(level).of(needed)))
-            GTEST_SKIP() << "level " << level << "'s pack does not hold its " << needed << " yet";
+            FAIL() << "level " << level << "'s pack does not hold its " << needed;
     loadLevel(level_test::levelPack(level), level);
     // Wanted foods 4, 2, 8; the recipe 2, 5, 7.
     std::deque<double> chances = {3.1 / 9, 1.1 / 9, 7.1 / 9, 1.1 / 8, 4.1 / 8, 6.1 / 8};
