@@ -1,10 +1,13 @@
 #pragma once
 // The program's command line: --debug starts debug mode (its own storage folder, wiped at
 // start); --host-settings=FILE (or "--host-settings FILE") names the stand-in host's settings;
-// --device=phone|tablet|WIDTHxHEIGHT@DPI plays as that device; --help prints the usage.
+// --device=phone|tablet|WIDTHxHEIGHT@DPI plays as that device; --shown-objects=FILE writes the
+// named objects on the screen and their boxes to FILE whenever the program gets SIGUSR1 (for
+// scripted players); --help prints the usage.
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "rt/device.h"
 
@@ -15,11 +18,14 @@ struct LaunchOptionsError : std::runtime_error {
 struct LaunchOptions {
     static constexpr const char* DEBUG_OPTION = "--debug";
     static constexpr const char* HELP_OPTION = "--help";
+    static constexpr std::string_view SHOWN_OBJECTS_OPTION = "--shown-objects=";
 
     bool debug = false;
     bool help = false;
     // None: the window's own size and the density of the display it opens on.
     std::optional<rt::DeviceScreen> device;
+    // Empty: no list is ever written.
+    std::string shownObjectsFile;
 
     // Raises LaunchOptionsError naming an unknown option or a stray argument.
     static LaunchOptions parse(int argc, const char* const* argv);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "GameCore.h"
 #include "LaunchOptions.h"
@@ -12,6 +13,7 @@
 #include "rt/loop.h"
 #include "rt/sdl_audio.h"
 #include "rt/sdl_window.h"
+#include "rt/shown_objects.h"
 #include "rt/stage.h"
 #include "rt/system.h"
 
@@ -40,6 +42,10 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     windowOptions.strip = host.overlay()->bannerStrip();
     windowOptions.stripHeight = HostOverlay::BANNER_STRIP_HEIGHT;
     rt::SdlWindow window(*stage, windowOptions);
+    std::optional<rt::ShownObjectsOnSignal> shownObjects;
+    if (!options.shownObjectsFile.empty())
+        shownObjects.emplace(*stage, options.shownObjectsFile, window.screenWidth() / stage->designWidth(),
+                             window.screenHeight() / stage->designHeight());
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
 
