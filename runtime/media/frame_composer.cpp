@@ -96,16 +96,24 @@ Image FrameComposer::image() const {
     return copyOf(surface_);
 }
 
-Image FrameComposer::wholeRedraw(const DisplayObject& root, const Matrix& base) const {
+Image FrameComposer::wholeRedraw(const DisplayObject& root, const Matrix& base,
+                                 std::vector<Rect>* settledKept) const {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     cairo_t* cr = cairo_create(s);
     paintStageColour(cr);
+    std::vector<const DisplayObject*> standIns;
     render_detail::DrawPass pass;
     pass.newFrame = false;
+    pass.provisional = &standIns;
     render_detail::renderTree(cr, root, base, pass);
     cairo_destroy(cr);
     Image image = copyOf(s);
     cairo_surface_destroy(s);
+    if (settledKept != nullptr && !standIns.empty()) {
+        const std::unordered_set<const DisplayObject*> marked(standIns.begin(), standIns.end());
+        for (const auto& d : previous_->drawings)
+            if (!d.provisional && marked.count(d.object) != 0) settledKept->push_back(d.box);
+    }
     return image;
 }
 

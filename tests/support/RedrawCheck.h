@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "rt/frame_composer.h"
@@ -20,7 +22,8 @@ struct Difference {
     int firstX = -1, firstY = -1;
 };
 
-inline Difference compare(const rt::Image& got, const rt::Image& want) {
+// Pixels inside `skip` are not compared.
+inline Difference compare(const rt::Image& got, const rt::Image& want, const std::vector<rt::Rect>& skip = {}) {
     Difference d;
     if (got.width != want.width || got.height != want.height) {
         d.pixels = want.width * want.height + 1;
@@ -28,6 +31,8 @@ inline Difference compare(const rt::Image& got, const rt::Image& want) {
     }
     for (std::size_t i = 0; i < got.pixels.size(); ++i) {
         if (got.pixels[i] == want.pixels[i]) continue;
+        const rt::Point p{double(i % std::size_t(got.width)) + 0.5, double(i / std::size_t(got.width)) + 0.5};
+        if (std::any_of(skip.begin(), skip.end(), [&](const rt::Rect& r) { return r.contains(p); })) continue;
         int worst = 0;
         for (int shift : {24, 16, 8, 0})
             worst = std::max(worst, std::abs(int((got.pixels[i] >> shift) & 0xFF) -
@@ -56,9 +61,11 @@ class EveryFrame {
 
     void check() {
         rt::FrameComposer& frame = game_.composeFrame();
-        const rt::Image whole =
-            frame.wholeRedraw(game_.stage(), rt::stageToPixels(game_.stage(), frame.width(), frame.height()));
-        const Difference d = compare(frame.image(), whole);
+        std::vector<rt::Rect> settledKept;
+        const rt::Image whole = frame.wholeRedraw(
+            game_.stage(), rt::stageToPixels(game_.stage(), frame.width(), frame.height()), &settledKept);
+        const Difference d = compare(frame.image(), whole, settledKept);
+        skipped_ += int(settledKept.size());
         ++frames_;
         if (!frame.redrawnLast().empty()) ++drawn_;
         if (d.pixels > 0 && failures_++ < 3) {
@@ -78,10 +85,12 @@ class EveryFrame {
     // Frames in which anything was drawn again.
     int framesDrawn() const { return drawn_; }
     long oneShadePixels() const { return oneShade_; }
+    // Drawings left out of the comparison, where the caches had dropped a settled raster.
+    int skipped() const { return skipped_; }
 
   private:
     rt::Headless& game_;
-    int frames_ = 0, drawn_ = 0, failures_ = 0;
+    int frames_ = 0, drawn_ = 0, failures_ = 0, skipped_ = 0;
     long oneShade_ = 0;
 };
 

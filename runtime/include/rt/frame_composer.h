@@ -43,8 +43,11 @@ class FrameComposer {
 
     Image image() const;
     // The whole tree drawn afresh into a new picture as part of the frame composed last (the
-    // caches are not told of a new frame): what the composed frame must look like.
-    Image wholeRedraw(const DisplayObject& root, const Matrix& base) const;
+    // caches are not told of a new frame): what the composed frame must look like. Where the
+    // frame keeps a settled picture whose raster the caches have dropped since, the fresh
+    // drawing can only show a stand-in; settledKept receives those boxes.
+    Image wholeRedraw(const DisplayObject& root, const Matrix& base,
+                      std::vector<Rect>* settledKept = nullptr) const;
 
     // The composed pixels, for presenting: premultiplied ARGB rows of stride() bytes.
     cairo_surface_t* surface() const { return surface_; }
