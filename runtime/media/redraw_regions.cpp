@@ -79,7 +79,9 @@ class Walk {
         if (!o.visible() && !ignoreOwnVisibility) return;
         const double alpha = parentAlpha * (maskMode ? 1.0 : o.alpha());
         if (alpha <= 0) return;
+        if (render_detail::unusableTransform(m) != nullptr) return;
         if (!m.invertible()) return;
+        if (render_detail::brokeContext(o)) return;
         if (alpha < 1 && drawings(o, 2) >= 2) {
             content(o, m, 1.0, mix(mix(mix(ctx, std::uint64_t(kGroup)), &o), alpha), maskMode);
             return;

@@ -180,6 +180,7 @@ void drawLeaf(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha
 
 void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double parentAlpha, Mode mode,
               bool ignoreOwnVisibility = false);
+void drawWhole(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode);
 
 void drawChildrenExcept(cairo_t* cr, const Container& c, const DisplayObject* skip, const Matrix& m,
                         double alpha, Mode mode) {
@@ -269,7 +270,18 @@ void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double paren
     if (!o.visible() && !ignoreOwnVisibility) return;
     const double alpha = parentAlpha * (mode == Mode::MaskShape ? 1.0 : o.alpha());
     if (alpha <= 0) return;  // still picked by the pointer, but nothing to draw
-    if (!m.invertible()) return;
+    if (const char* why = render_detail::unusableTransform(m)) {
+        render_detail::reportSkipped(o, why);
+        return;
+    }
+    if (!m.invertible()) return;  // scaled to nothing
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || render_detail::brokeContext(o)) return;
+    drawWhole(cr, o, m, alpha, mode);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        render_detail::markBroken(o, cairo_status_to_string(cairo_status(cr)));
+}
+
+void drawWhole(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode) {
     if (alpha < 1 && drawings(o, 2) >= 2) {
         // Overlapping parts must not show through each other: compose, then fade as a whole.
         cairo_save(cr);
@@ -299,6 +311,8 @@ void render_detail::renderTree(cairo_t* cr, const DisplayObject& root, const Mat
         SvgDocument::startFrame();
         startFrame();
     }
+    // Each pass draws into a context of its own.
+    startSkipFrame();
     const DrawPass* outer = currentPass;
     currentPass = &pass;
     cairo_save(cr);
