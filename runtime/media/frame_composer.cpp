@@ -75,7 +75,11 @@ const std::vector<RedrawRect>& FrameComposer::compose(const DisplayObject& root,
         paintStageColour(cr);
         std::vector<const DisplayObject*> standIns;
         render_detail::DrawPass pass;
-        pass.only = &only;
+        // A whole frame draws every leaf, on the screen or off it, as a full redraw always has:
+        // the picture caches then see the same history (which scales settle, which rasters a
+        // document makes first) and the frame comes out the same.
+        const bool whole = cover.size() == 1 && cover.front() == PixelBox{0, 0, width_, height_};
+        pass.only = whole ? nullptr : &only;
         pass.provisional = &standIns;
         render_detail::renderTree(cr, root, base, pass);
         cairo_destroy(cr);
