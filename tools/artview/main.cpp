@@ -2,8 +2,11 @@
 //
 //   artview PACK                                  lists the pack's symbols and sounds
 //   artview PACK SYMBOL [--scale=S]               shows the symbol in a window, playing
-//   artview PACK SYMBOL --png=DIR [--frames=N] [--scale=S]
-//                                                 writes DIR/SYMBOL_001.png ... (transparent)
+//   artview PACK SYMBOL --png=DIR [--frames=N] [--scale=S] [--touch]
+//                                                 writes DIR/SYMBOL_001.png ... (transparent);
+//                                                 --touch shows each frame held (gotoAndStop),
+//                                                 tints what a press picks (one tint per object)
+//                                                 and outlines marker boxes, hit_mc in red
 //
 // PACK is a packed module file, or an unpacked folder whose sounds are WAV files (art sources
 // with sound recipes need packing with artpack first). The view is sized to everything
@@ -21,6 +24,7 @@
 #include "rt/sdl_audio.h"
 #include "rt/sdl_window.h"
 #include "rt/stage.h"
+#include "touch_overlay.h"
 
 namespace {
 
@@ -30,10 +34,12 @@ struct Args {
     std::string pack, symbol, pngDir;
     double scale = 2;
     int frames = 0;  // 0: the symbol's own frame count
+    bool touch = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
-    std::fprintf(stderr, "artview: %s\nusage: artview PACK [SYMBOL [--scale=S] [--png=DIR [--frames=N]]]\n",
+    std::fprintf(stderr,
+                 "artview: %s\nusage: artview PACK [SYMBOL [--scale=S] [--png=DIR [--frames=N] [--touch]]]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -50,6 +56,8 @@ Args parse(int argc, char** argv) {
         } else if (arg.rfind("--frames=", 0) == 0) {
             a.frames = std::atoi(arg.c_str() + 9);
             if (a.frames <= 0 || a.frames > 10000) usage("--frames wants a count from 1 to 10000");
+        } else if (arg == "--touch") {
+            a.touch = true;
         } else if (arg.rfind("--", 0) == 0) {
             usage("unknown option " + arg);
         } else if (a.pack.empty()) {
@@ -109,13 +117,17 @@ int writeFrames(const rt::ArtPack& pack, const Args& a) {
     rt::Loop loop;
     auto instance = pack.create(a.symbol);
     const rt::Matrix view = rt::Matrix::scaling(a.scale, a.scale) * rt::Matrix::translation(-box.x, -box.y);
-    auto holder = rt::make<rt::Sprite>();
+    auto holder = rt::make<rt::Stage>(box.width, box.height);
     holder->addChild(instance);
     for (int i = 1; i <= frames; ++i) {
         char file[64];
         std::snprintf(file, sizeof file, "_%03d.png", i);
         const auto path = std::filesystem::path(a.pngDir) / (a.symbol + file);
-        if (!rt::writePng(*rt::drawToImage(*holder, w, h, view), path.string())) {
+        auto* clip = dynamic_cast<rt::Clip*>(instance.get());
+        if (a.touch && clip != nullptr) clip->gotoAndStop(i);
+        auto picture = rt::drawToImage(*holder, w, h, view);
+        if (a.touch) artview::markTouchAreas(*picture, *holder, *instance, view);
+        if (!rt::writePng(*picture, path.string())) {
             std::fprintf(stderr, "artview: cannot write %s\n", path.c_str());
             return 1;
         }
