@@ -40,7 +40,7 @@ LevelStandalone::~LevelStandalone() {
 }
 
 std::filesystem::path LevelStandalone::moduleFileOf(int level) {
-    return ModuleFiles::pathOf(LevelNames(level).moduleId() + ".swf");
+    return ModuleFiles::pathOf(LevelNames(level).moduleId() + ".pack");
 }
 
 }  // namespace pramvale

@@ -28,7 +28,7 @@ class LevelStandalone {
     LevelStandalone(const LevelStandalone&) = delete;
     LevelStandalone& operator=(const LevelStandalone&) = delete;
 
-    // "swfs/PV027_Pramvale_<n>.swf" in the application folder (see ModuleFiles).
+    // "swfs/PV027_Pramvale_<n>.pack" in the application folder (see ModuleFiles).
     static std::filesystem::path moduleFileOf(int level);
 
     Level& level() const { return *level_; }

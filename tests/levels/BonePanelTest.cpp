@@ -166,7 +166,8 @@ TEST_F(BonePanelTest, CareFinishedWhileSlidingOutStillReports) {
         treat(panel->cure(), "tool2", uncleaned().front());
         if (HasFatalFailure()) return;
     }
-    if (uncleaned().empty()) GTEST_SKIP() << "the art lets one stroke clean tool2's last two spots";
+    // The shipped art keeps tool2's spots apart, so one stroke never cleans the last two at once.
+    ASSERT_EQ(uncleaned().size(), 1u) << "one stroke cleaned tool2's last two spots";
     const std::string last = uncleaned().front();
     CureItem* lastSpot = panel->cure().getCureItemByName(last);
     rt::Container& tool2 = *panel->cure().getToolItemByName("tool2")->ui();

@@ -42,7 +42,7 @@ inline std::string standInPack(int level = 1) {
     return std::string(GAME_TEST_PACKS_DIR) + "/level_stand_in_" + std::to_string(level) + ".pack";
 }
 inline std::string levelPack(int level = 1) {
-    return std::string(GAME_SWFS_DIR) + "/PV027_Pramvale_" + std::to_string(level) + ".swf";
+    return std::string(GAME_SWFS_DIR) + "/PV027_Pramvale_" + std::to_string(level) + ".pack";
 }
 
 // Where a display object's origin, or the centre of its box, lies on the stage.

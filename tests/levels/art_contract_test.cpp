@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "contract/FirstHalfContract.h"
+#include "contract/SecondHalfContract.h"
 #include "rt/art_contract.h"
 #include "rt/art_pack.h"
 #include "rt/clip.h"
-#if __has_include("contract/SecondHalfContract.h")
-#include "contract/SecondHalfContract.h"
-#define LEVEL_HAS_SECOND_HALF_CONTRACT 1
-#endif
 
 namespace {
 
@@ -79,7 +76,7 @@ class LevelArt : public ::testing::TestWithParam<int> {
     void SetUp() override {
         level_ = GetParam();
         pack_ = rt::ArtPack::open(std::string(GAME_SWFS_DIR) + "/PV027_Pramvale_" + std::to_string(level_) +
-                                  ".swf");
+                                  ".pack");
     }
     std::shared_ptr<rt::DisplayObject> make(const std::string& suffix) {
         return pack_->create(prefix(level_) + suffix);
@@ -95,10 +92,8 @@ class LevelArt : public ::testing::TestWithParam<int> {
 
 TEST_P(LevelArt, HoldsToTheContractsOfBothHalves) {
     auto problems = rt::checkContract(*pack_, levels::firstHalfContract(level_));
-#ifdef LEVEL_HAS_SECOND_HALF_CONTRACT
     auto more = rt::checkContract(*pack_, levels::secondHalfContract(level_));
     problems.insert(problems.end(), more.begin(), more.end());
-#endif
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 

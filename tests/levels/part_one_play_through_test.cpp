@@ -36,7 +36,7 @@ class PartOnePlayThroughTest : public PartOnePlayTest, public ::testing::WithPar
 TEST_P(PartOnePlayThroughTest, FromTheGreetingToNextWithEveryCommandAndSoundInOrder) {
     if (GetParam().ownArt) {
         const std::string missing = missingFirstHalfArt(*rt::ArtPack::open(GetParam().pack));
-        if (!missing.empty()) GTEST_SKIP() << "level 1's pack does not hold " << missing << " yet";
+        ASSERT_EQ(missing, "") << "level 1's pack does not hold what scene one needs";
     }
     loadLevel(GetParam().pack);
     // Wanted foods 6 and 9 carry badges (6 on the second page, 9 on the third); the recipe is

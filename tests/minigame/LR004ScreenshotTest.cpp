@@ -10,43 +10,12 @@
 
 #include "LR004Art.h"
 #include "MiniGameFixture.h"
-#include "rt/render.h"
 #include "support/ReferencePicture.h"
 
 namespace {
 
 namespace art = lr004_art;
 namespace fs = std::filesystem;
-
-// Unpremultiplied channel c (0 red, 1 green, 2 blue) of a pixel.
-int channel(std::uint32_t p, int c) {
-    const std::uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    const std::uint32_t v = (p >> (16 - 8 * c)) & 0xFF;
-    return int(std::min(255u, (v * 255 + a / 2) / a));
-}
-
-struct Difference {
-    double meanChannelDifference = 0;
-    double shareOfChangedPixels = 0;  // pixels with a channel off by more than 32
-};
-
-Difference compare(const rt::Image& a, const rt::Image& b) {
-    Difference d;
-    std::uint64_t total = 0, changed = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int delta = std::abs(channel(a.pixels[i], c) - channel(b.pixels[i], c));
-            total += std::uint64_t(delta);
-            worst = std::max(worst, delta);
-        }
-        changed += worst > 32 ? 1 : 0;
-    }
-    d.meanChannelDifference = double(total) / double(a.pixels.size() * 3);
-    d.shareOfChangedPixels = double(changed) / double(a.pixels.size());
-    return d;
-}
 
 class LR004ScreenshotTest : public MiniGameTest {
   protected:
@@ -59,20 +28,9 @@ class LR004ScreenshotTest : public MiniGameTest {
     }
 
     void matchesReference(const std::string& name) {
-        const rt::Image shot = screenshot();
-        const fs::path reference = fs::path(LR004_REFERENCE_DIR) / (name + ".png");
-        const auto expected = reference_picture::referenceFor(shot, reference, "LR004_UPDATE_REFERENCES");
-        if (!expected) return;
-        ASSERT_EQ(expected->width, shot.width);
-        ASSERT_EQ(expected->height, shot.height);
-        const Difference d = compare(*expected, shot);
-        const bool same = d.meanChannelDifference < 1.5 && d.shareOfChangedPixels < 0.005;
-        if (!same) {
-            const fs::path drawn = fs::temp_directory_path() / ("lr004-" + name + "-drawn.png");
-            rt::writePng(shot, drawn.string());
-            ADD_FAILURE() << name << " differs from its reference (mean " << d.meanChannelDifference
-                          << ", changed share " << d.shareOfChangedPixels << "); drawn: " << drawn;
-        }
+        reference_picture::expectLooksLike(screenshot(), fs::path(LR004_REFERENCE_DIR) / (name + ".png"),
+                                           fs::temp_directory_path() / ("lr004-" + name + "-drawn.png"),
+                                           "LR004_UPDATE_REFERENCES");
     }
 };
 

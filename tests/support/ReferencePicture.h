@@ -1,6 +1,11 @@
 // Holding a drawn picture to a reference picture kept beside the tests. Setting the named
 // environment variable rewrites the references instead (after a deliberate change of the art or
 // the renderer); a mismatch leaves the picture drawn in the temporary folder for looking at.
+//
+// The headless render is deterministic, so the rule is near-exact: a channel may be off by a
+// couple of shades (rounding of another Cairo or pixman build), and only a handful of pixels may
+// be off by more. Removing one small thing from the screen (a guide hand, a badge, a tip marker)
+// changes hundreds of pixels and fails.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +21,10 @@ namespace reference_picture {
 
 // The variable most picture tests share for rewriting their references.
 inline constexpr const char* kUpdateVariable = "UPDATE_REFERENCE_PICTURES";
+
+// How far a channel may drift, and how many pixels may drift further.
+inline constexpr int kShadeTolerance = 2;
+inline constexpr int kStrayPixels = 8;
 
 // The reference to compare `got` with. Nothing when the references are being rewritten (then
 // `got` has become the reference) or when the reference is missing (a fatal failure).
@@ -52,17 +61,17 @@ inline int differingPixels(const rt::Image& got, const rt::Image& want, int tole
     return differing;
 }
 
-// `got` against `reference` (or written as it, with UPDATE_REFERENCE_PICTURES set). Font and
-// library versions move edges by a shade, so a channel may be off by 24 on up to one pixel in
-// 200; the picture itself must not change. On a mismatch `got` is written to `actual`.
+// `got` against `reference` (or written as it, with `updateVariable` set). On a mismatch `got`
+// is written to `actual`.
 inline void expectLooksLike(const rt::Image& got, const std::filesystem::path& reference,
-                            const std::filesystem::path& actual) {
-    const auto want = referenceFor(got, reference);
+                            const std::filesystem::path& actual,
+                            const char* updateVariable = kUpdateVariable) {
+    const auto want = referenceFor(got, reference, updateVariable);
     if (!want) return;
-    const int differing = differingPixels(got, *want, 24);
-    EXPECT_LE(differing, got.width * got.height / 200)
-        << differing << " pixels differ from " << reference << "; this run's picture: " << actual;
-    if (differing > got.width * got.height / 200) rt::writePng(got, actual.string());
+    const int differing = differingPixels(got, *want, kShadeTolerance);
+    EXPECT_LE(differing, kStrayPixels) << differing << " pixels differ by more than " << kShadeTolerance
+                                       << " shades from " << reference << "; this run's picture: " << actual;
+    if (differing > kStrayPixels) rt::writePng(got, actual.string());
 }
 
 }  // namespace reference_picture
