@@ -16,6 +16,7 @@
 #include "design/JuicerPanel.h"
 #include "design/PartThree.h"
 #include "design/PartTwo.h"
+#include "design/SceneFrame.h"
 
 using pramvale::child;
 
@@ -142,10 +143,10 @@ TEST_P(TouchAreas, SceneTwoToolsCatchWithTheirWorkingPartAndAnswerAllOverTheirCe
     ASSERT_TRUE(waitFor([&] { return two->tray()->y() == H; }, 2000));
     CureModule& care = two->cure();
     auto art = [&](const char* name) -> rt::Container& { return *care.getToolItemByName(name)->ui(); };
-    for (const char* name : {"tool4", "tool5"})
-        expectAnswers(pictureArea(child(art(name), "lookNormal")), art(name), name);
-
+    // The first page's tools become usable one after the other.
+    expectAnswers(pictureArea(child(art("tool4"), "lookNormal")), art("tool4"), "tool4");
     workingPartCatches(care, {"tool4", "lookNormal", {42, 33}});
+    expectAnswers(pictureArea(child(art("tool5"), "lookNormal")), art("tool5"), "tool5");
     workingPartCatches(care, {"tool5", "lookNormal", {44, 35}});
     ASSERT_TRUE(waitFor([&] { return two->tray()->childrenTakePointer(); }, 2000));
     for (const char* name : {"tool6", "tool7"}) {
@@ -211,7 +212,8 @@ TEST_P(TouchAreas, SceneThreeToolsCatchWithTheirWorkingPartAndAnswerAllOverTheir
     // The stethoscope listens with its chest piece.
     workingPartCatches(care, {"tool9", "lookNormal", {60, 44}});
     ASSERT_TRUE(three->gameIcon()->visible());
-    click(*three->gameIcon());  // debug mode: won at once
+    click(*three->gameIcon());
+    three->dispatch(pramvale::scene_event::SUCCESS);  // the mini game won
     workingPartCatches(care, {"tool10", "lookNormal", {37, 29}});
     EXPECT_TRUE(care.getToolItemByName("tool10")->allTargetCureItemCleaned());
 }
