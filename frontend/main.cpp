@@ -9,6 +9,7 @@
 #include "game/LoaderModule.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
+#include "layout/GameIdentity.h"
 #include "rt/loop.h"
 #include "rt/sdl_audio.h"
 #include "rt/sdl_window.h"
@@ -20,11 +21,14 @@ namespace {
 constexpr double FRAME_RATE = 30;  // the art's animations are made for 30 frames a second
 
 int play(const LaunchOptions& options, int argc, const char* const* argv) {
+    game_identity::use();
     auto stage = rt::make<rt::Stage>(GameCore::DESIGN_WIDTH, GameCore::DESIGN_HEIGHT);
     rt::Loop loop(std::make_shared<rt::SteadyClock>(), FRAME_RATE);
     loop.setStage(stage.get());
     // The window reports the screen it opened as the device's, before the game reads it.
-    rt::SdlWindow window(*stage);
+    rt::WindowOptions windowOptions;
+    windowOptions.title = game_identity::WINDOW_TITLE;
+    rt::SdlWindow window(*stage, windowOptions);
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
 

@@ -15,7 +15,8 @@
 namespace rt {
 
 struct WindowOptions {
-    std::string title = "Pramvale";
+    // The program's name for the window.
+    std::string title;
     // The device screen in pixels; 0 × 0 means 750 × 1024, shrunk to fit the desktop.
     int width = 0, height = 0;
     bool resizable = true;
