@@ -189,11 +189,15 @@ TEST_F(IOTest, FileHelpersStayInsideTheStorageFolder) {
     EXPECT_FALSE(IO::readFile("shots/one.bin").has_value());
     EXPECT_FALSE(IO::deleteFile("shots/one.bin"));
 
-    const char* refused[] = {"", "/tmp/x", "../x", "a/../../x", "a/..", ".", "./x"};
-    for (const char* name : refused) {
+    // A name of its own, so that a file someone else left in the temporary folder does not count.
+    const std::string stray = "io-test-stray";
+    const std::string refused[] = {"",  "/tmp/" + stray, "../" + stray, "a/../../" + stray, "a/..",
+                                   ".", "./" + stray};
+    for (const std::string& name : refused) {
         EXPECT_FALSE(IO::writeFile(name, Bytes{1})) << name;
         EXPECT_FALSE(IO::readFile(name).has_value()) << name;
         EXPECT_FALSE(IO::deleteFile(name)) << name;
     }
-    EXPECT_FALSE(fs::exists(folder.path().parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(folder.path().parent_path() / stray));
+    EXPECT_FALSE(fs::exists(fs::path("/tmp") / stray));
 }
