@@ -141,6 +141,7 @@ void drawLeaf(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha
 
 void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double parentAlpha, Mode mode,
               bool ignoreOwnVisibility = false);
+void drawWhole(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode);
 
 void drawChildrenExcept(cairo_t* cr, const Container& c, const DisplayObject* skip, const Matrix& m,
                         double alpha, Mode mode) {
@@ -242,7 +243,18 @@ void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double paren
     if (!o.visible() && !ignoreOwnVisibility) return;
     const double alpha = parentAlpha * (mode == Mode::MaskShape ? 1.0 : o.alpha());
     if (alpha <= 0) return;  // still picked by the pointer, but nothing to draw
-    if (!m.invertible()) return;
+    if (const char* why = render_detail::unusableTransform(m)) {
+        render_detail::reportSkipped(o, why);
+        return;
+    }
+    if (!m.invertible()) return;  // scaled to nothing
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || render_detail::brokeContext(o)) return;
+    drawWhole(cr, o, m, alpha, mode);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        render_detail::markBroken(o, cairo_status_to_string(cairo_status(cr)));
+}
+
+void drawWhole(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode) {
     if (alpha < 1 && drawings(o, 2) >= 2) {
         // Overlapping parts must not show through each other: compose, then fade as a whole.
         cairo_save(cr);
@@ -265,6 +277,7 @@ void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base) {
     render_detail::dropUnusedBitmaps();
     SvgDocument::startFrame();
     render_detail::startFrame();
+    render_detail::startSkipFrame();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_new_path(cr);

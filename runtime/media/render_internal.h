@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "rt/display.h"
 
@@ -40,5 +41,16 @@ std::size_t bitmapCacheBytes();
 // Text fields, laid out with Pango (layouts are cached by their text and style).
 void drawText(cairo_t* cr, const TextField& field, const Matrix& m, double alpha);
 void clearTextCache();
+
+// Objects the renderer could not draw, each named once in the error log (again only if a new
+// object comes to live at the same address). An object after which Cairo's context was left in
+// an error state is skipped from then on, since such a context draws nothing more in its frame.
+// Why Cairo cannot draw under this matrix (it would refuse it and stop drawing the rest of the
+// frame, or draw garbage past its fixed-point range), or nullptr when it can.
+const char* unusableTransform(const Matrix& m);
+void startSkipFrame();
+void reportSkipped(const DisplayObject& o, const std::string& why);
+void markBroken(const DisplayObject& o, const std::string& cairoStatus);
+bool brokeContext(const DisplayObject& o);
 
 }  // namespace rt::render_detail

@@ -63,10 +63,16 @@ struct Matrix {
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     double determinant() const { return a * d - b * c; }
-    bool invertible() const { return std::abs(determinant()) > 1e-12; }
+    bool finite() const {
+        return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&
+               std::isfinite(tx) && std::isfinite(ty) && std::isfinite(determinant());
+    }
+    // A matrix scaled to infinity is no more invertible than one scaled to nothing: its inverse
+    // would be all zeros and infinities.
+    bool invertible() const { return finite() && std::abs(determinant()) > 1e-12; }
     Matrix inverted() const {
+        if (!invertible()) return {0, 0, 0, 0, 0, 0};
         double det = determinant();
-        if (std::abs(det) <= 1e-12) return {0, 0, 0, 0, 0, 0};
         double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }

@@ -1,8 +1,10 @@
 // The renderer draws every kind of display object with its matrix, alpha, visibility and masks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <unistd.h>
 
@@ -273,4 +275,73 @@ TEST(Render, PngFilesRoundTripAndOtherFilesAreRefused) {
     EXPECT_FALSE(rt::readPng((dir / "missing.png").string()).has_value());
     EXPECT_FALSE(rt::writePng(image, (dir / "no_such_dir" / "c.png").string()));
     std::filesystem::remove_all(dir);
+}
+
+TEST(Render, AnObjectWithAnUnusableTransformIsSkippedAndNamedOnceWhileItsSiblingsAreDrawn) {
+    struct Case {
+        const char* what;
+        void (*place)(rt::DisplayObject&);
+        bool named;  // a transform Cairo cannot take is told; one scaled to nothing is not
+    };
+    const Case cases[] = {
+        {"scale 1e200", [](rt::DisplayObject& o) { o.setScale(1e200); }, true},
+        {"scale 1e150 (finite determinant)", [](rt::DisplayObject& o) { o.setScale(1e150); }, true},
+        {"scale 1e200 by 1e-200", [](rt::DisplayObject& o) { o.setScaleX(1e200), o.setScaleY(1e-200); },
+         true},
+        {"x 1e12", [](rt::DisplayObject& o) { o.setX(1e12); }, true},
+        {"infinite x", [](rt::DisplayObject& o) { o.setX(std::numeric_limits<double>::infinity()); }, true},
+        {"NaN scale", [](rt::DisplayObject& o) { o.setScaleY(std::nan("")); }, true},
+        {"NaN rotation", [](rt::DisplayObject& o) { o.setRotation(std::nan("")); }, true},
+        {"scale 0", [](rt::DisplayObject& o) { o.setScale(0); }, false},
+    };
+    const auto makers = std::vector<std::pair<const char*, std::shared_ptr<rt::DisplayObject> (*)()>>{
+        {"shape",
+         []() -> std::shared_ptr<rt::DisplayObject> {
+             return rect({0, 0, 10, 10}, GREEN);
+         }},
+        {"graphic",
+         []() -> std::shared_ptr<rt::DisplayObject> {
+             return rt::make<rt::VectorGraphic>(rt::VectorGraphic::parse(boxSvg(10, 10, "#30a050")), Point{});
+         }},
+        {"bitmap",
+         []() -> std::shared_ptr<rt::DisplayObject> {
+             return rt::make<rt::Bitmap>(std::make_shared<Image>(4, 4, 0xFF30A050u));
+         }},
+        {"text",
+         []() -> std::shared_ptr<rt::DisplayObject> {
+             auto t = rt::make<rt::TextField>();
+             t->setText("好");
+             return t;
+         }},
+        {"sprite holding a shape",
+         []() -> std::shared_ptr<rt::DisplayObject> {
+             auto s = rt::make<rt::Sprite>();
+             s->add(rect({0, 0, 10, 10}, GREEN));
+             return s;
+         }},
+    };
+    std::vector<std::string> errors;
+    rt::setErrorSink([&](const std::string&, const std::string& m) { errors.push_back(m); });
+    for (const auto& c : cases) {
+        for (const auto& [kind, makeObject] : makers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + kind);
+            errors.clear();
+            auto r = root();
+            r->add(rect({0, 0, 20, 20}, RED));
+            auto odd = r->add(makeObject());
+            odd->setName("odd");
+            odd->setPosition(30, 30);
+            c.place(*odd);
+            r->add(rect({80, 80, 20, 20}, BLUE));
+            for (int frame = 0; frame < 2; ++frame) {
+                Image image = *rt::drawToImage(*r, 100, 100);
+                expectPixels(image, {{10, 10, RED, 255}, {90, 90, BLUE, 255}});
+            }
+            ASSERT_EQ(errors.size(), c.named ? 1u : 0u);
+            if (c.named) {
+                EXPECT_NE(errors[0].find("\"odd\""), std::string::npos) << errors[0];
+            }
+        }
+    }
+    rt::setErrorSink(nullptr);
 }
