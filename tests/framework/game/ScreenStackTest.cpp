@@ -134,9 +134,9 @@ TEST_F(ScreenStackTest, PopOfTwoDropsTheMiddleEntryAndUncoversTheBottom) {
 
 TEST_F(ScreenStackTest, MistakesOfTheCallingCodeRaiseTheirFixedMessages) {
     toLevelSelect();
-    expectError([&] { main->addLevel(rt::make<LevelModule>(LEVEL_1, "other")); },
+    expectError([&] { main->addLevel(rt::make<LevelModule>(LEVEL_1, "other", TestLevel::CLASS_NAME)); },
                 "请勿添加相同关卡ID的关卡模块:level_1");
-    expectError([&] { main->addSmartGame(rt::make<SmartGameModule>("LR_T", "other")); },
+    expectError([&] { main->addSmartGame(rt::make<SmartGameModule>("LR_T", "other", TestMini::CLASS_NAME)); },
                 "请勿添加相同小游戏ID的小游戏模块:LR_T");
     expectError([&] { main->enterLevel("level_9"); }, "无法找到关卡:level_9");
     expectError([&] { main->nextLevel(); }, "必须在一个关卡内才能进入下一个关卡！");
