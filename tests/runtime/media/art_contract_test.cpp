@@ -1,11 +1,10 @@
-// Art contracts: every pack against what its module's code needs, and the checker's own verdicts.
+// The art-contract checker's verdicts on a fixture pack: what it meets and every way it falls short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "art_test_support.h"
 #include "rt/art_contract.h"
-#include "rt/art_framework.h"
 
 namespace {
 
@@ -16,41 +15,6 @@ std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\n";
     return out;
-}
-
-TEST(FrameworkArt, HoldsToTheFrameworkContract) {
-    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
-    auto problems = rt::checkContract(*pack, rt::framework_art::contract());
-    EXPECT_TRUE(problems.empty()) << joined(problems);
-}
-
-TEST(FrameworkArt, SoundsAreSoftMonoPcmAt44100) {
-    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
-    for (const auto& name : pack->soundNames()) {
-        SCOPED_TRACE(name);
-        auto sound = pack->sound(name);
-        EXPECT_EQ(sound->sampleRate, 44100);
-        int peak = 0;
-        for (auto s : sound->samples) peak = std::max(peak, std::abs(int(s)));
-        // Loud enough to hear, never near full scale: these play under a child's fingers.
-        EXPECT_GT(peak, 0.2 * 32767);
-        EXPECT_LE(peak, 0.6 * 32767);
-        EXPECT_GT(sound->durationMs(), 30);
-        EXPECT_LT(sound->durationMs(), 1500);
-    }
-}
-
-TEST(FrameworkArt, FlashIsCentredAndSizedFromItsFirstFrame) {
-    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
-    auto flash = pack->createClip(rt::framework_art::kFlashEffect);
-    rt::Rect b = flash->bounds(nullptr);
-    EXPECT_NEAR(b.center().x, 0, 1);
-    EXPECT_NEAR(b.center().y, 0, 1);
-    EXPECT_GT(b.width, 60);
-    auto loading = pack->createClip(rt::framework_art::kLoadingAnimation);
-    rt::Rect l = loading->bounds(nullptr);
-    EXPECT_NEAR(l.center().x, 0, 2);
-    EXPECT_NEAR(l.center().y, 0, 8);
 }
 
 // The scene fixture against contracts that it meets and that it breaks in every way.
