@@ -1,15 +1,22 @@
 #include "rt/headless.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "rt/render.h"
 
 namespace rt {
 
-Headless::Headless() : Headless(Options{}) {}
+namespace {
+const Headless::Options& checked(const Headless::Options& options) {
+    if (!(options.designWidth > 0 && options.designHeight > 0))
+        throw std::invalid_argument("a headless game needs its design area");
+    return options;
+}
+}  // namespace
 
 Headless::Headless(Options options)
-    : options_(options),
+    : options_(checked(options)),
       clock_(std::make_shared<ManualClock>()),
       loop_(std::make_unique<Loop>(clock_, options.frameRate)),
       stage_(make<Stage>(options.designWidth, options.designHeight)),

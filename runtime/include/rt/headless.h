@@ -17,12 +17,13 @@ namespace rt {
 class Headless {
   public:
     struct Options {
-        double designWidth = 375, designHeight = 512;
+        // The stage's design area, which the program gives; the default 0 × 0 is refused.
+        double designWidth = 0, designHeight = 0;
         double frameRate = 30;
         // The pretend device screen that screenshots are taken at.
         int screenWidth = 750, screenHeight = 1024;
     };
-    Headless();
+    // Throws std::invalid_argument unless the design area and the frame rate are positive.
     explicit Headless(Options options);
     // Puts back the sound back-end that was in force before.
     ~Headless();
