@@ -92,7 +92,7 @@ std::shared_ptr<rt::Sprite> makePopup() {
 }  // namespace
 
 TEST(RedrawRegions, EveryFrameEqualsTheWholeStageDrawnAfresh) {
-    rt::Headless game;
+    rt::Headless game{{.designWidth = 375, .designHeight = 512}};
     redraw_check::EveryFrame check(game);
     Scene s = build(game.stage());
     auto& tweens = game.loop().tweens();
@@ -135,7 +135,7 @@ TEST(RedrawRegions, EveryFrameEqualsTheWholeStageDrawnAfresh) {
 }
 
 TEST(RedrawRegions, OnlyWhatChangedIsDrawnAgain) {
-    rt::Headless game;
+    rt::Headless game{{.designWidth = 375, .designHeight = 512}};
     Scene s = build(game.stage());
     rt::FrameComposer& frame = game.composeFrame();
     ASSERT_EQ(frame.redrawnLast(), (std::vector<rt::RedrawRect>{{0, 0, 750, 1024}}));
@@ -162,7 +162,7 @@ TEST(RedrawRegions, OnlyWhatChangedIsDrawnAgain) {
 }
 
 TEST(RedrawRegions, NothingIsDrawnWhileNothingChanges) {
-    rt::Headless game;
+    rt::Headless game{{.designWidth = 375, .designHeight = 512}};
     Scene s = build(game.stage());
     game.composeFrame();
     game.composeFrame();  // stand-in rasters of the first frame are replaced
