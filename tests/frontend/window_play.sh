@@ -56,28 +56,34 @@ take_badge() {
   close_embedded_ad
 }
 
-# treat TOOL SPOT_PATTERN: lifts the tool at its centre, brings its working point (its "hit_mc",
-# or its centre) over the first spot that still waits, holds it there until the spot is caught,
-# lets go and waits until it is clean. Prints nothing; fails when the tool cannot be lifted or
-# catches nothing.
-treat() {
-  local tool=$1 spots=$2 spot lifted work sx sy wx wy mx my
-  spot=$(player_await 5 "$spots" '$6 == 1 && $7 == 1') || exit 1
-  lifted=$(player_lift "$(named "$tool")" 0 -40) || exit 1
-  work=$(player_top_line "$(named "$tool")/hit_mc")
-  [ -n "$work" ] || work=$lifted
-  read -r sx sy <<<"$(player_centre "$spot")"
+# bring TOOL LIFTED TARGET_LINE DONE_PATH DONE_CONDITION: lifts the tool (pattern) at its centre,
+# brings its working point (its "hit_mc", or its centre) over the centre of the target (a line of
+# the list) and holds it there until DONE_CONDITION holds for DONE_PATH (see player_await), then
+# lets go.
+bring() {
+  local tool=$1 lifted=$2 target=$3 work tx ty wx wy mx my ox oy geometry
+  work=$(player_lift "$tool" 0 -40 "$lifted") || exit 1
+  local point
+  point=$(player_top_line "${lifted%\$}/hit_mc\$")
+  [ -n "$point" ] && work=$point
+  read -r tx ty <<<"$(player_centre "$target")"
   read -r wx wy <<<"$(player_centre "$work")"
   read -r mx my <<<"$(xdotool getmouselocation --shell | awk -F= '/^[XY]=/ { printf "%s ", $2 }')"
-  local geometry ox oy
   geometry=$(xdotool getwindowgeometry --shell "$player_window")
   ox=$(awk -F= '/^X=/ { print $2 }' <<<"$geometry")
   oy=$(awk -F= '/^Y=/ { print $2 }' <<<"$geometry")
-  local name
-  name=$(cut -f1 <<<"$spot" | sed 's/[$].*//; s/.*\///')
-  player_drag_to $((mx - ox + sx - wx)) $((my - oy + sy - wy)) 4 "(^|/)$name([\$].*)?\$" '$7 > 1' >/dev/null ||
-    player_fail "$tool did not catch $name"
-  player_await 8 "(^|/)$name([\$].*)?\$" '$6 == 0' >/dev/null || exit 1
+  player_drag_to $((mx - ox + tx - wx)) $((my - oy + ty - wy)) 4 "$4" "$5" >/dev/null ||
+    player_fail "$tool over $(cut -f1 <<<"$target") did not do its work"
+}
+
+# treat TOOL SPOT_PATTERN: the care tool on the first of its spots that still waits, until the
+# spot is caught; then waits until it is clean.
+treat() {
+  local spot name
+  spot=$(player_await 5 "$2" '$6 == 1 && $7 == 1') || exit 1
+  name="(^|/)$(cut -f1 <<<"$spot" | sed 's/[$].*//; s/.*\///')([\$].*)?\$"
+  bring "$(named "$1")" "$(named "$1")" "$spot" "$name" '$7 > 1'
+  player_await 8 "$name" '$6 == 0' >/dev/null || exit 1
 }
 
 # treat_all TOOL: the tool on each of its spots until none waits.
@@ -141,18 +147,19 @@ player_await 5 "tools/tool1\$" >/dev/null
 # Paging: the arrow on the right side of the bar goes on, the one on the left goes back.
 page_towards() {
   local side=$1 arrow
-  arrow=$(player_shown | awk -F'\t' -v side="$side" '$1 ~ /^(leftBtn|rightBtn)$/ && $6 == 1 {
-      c = $2 + $4 / 2; if ((side == "right" && c > 375) || (side == "left" && c < 375)) { print $1; exit } }')
+  arrow=$(player_shown | awk -F'\t' -v side="$side" -v half=$((player_screen_w / 2)) '$1 ~ /^(leftBtn|rightBtn)$/ && $6 == 1 {
+      c = $2 + $4 / 2; if ((side == "right" && c > half) || (side == "left" && c < half)) { print $1; exit } }')
   [ -n "$arrow" ] || player_fail "no arrow towards the $side"
   player_tap "$(named "$arrow")" 3 >/dev/null
   sleep 0.8
 }
 # food_side N: where food N lies now: on, left or right of the picture.
 food_side() {
-  player_line "tools/tool$1\$" | awk -F'\t' '{ c = $2 + $4 / 2; print c < 0 ? "left" : c >= 750 ? "right" : "on" }'
+  player_line "tools/tool$1\$" | awk -F'\t' -v w="$player_screen_w" '{ c = $2 + $4 / 2; print (c < 0 ? "left" : (c >= w ? "right" : "on")) }'
 }
 for food in 1 2 3 4 5 6 7 8 9; do
   while [ "$(food_side "$food")" = right ]; do page_towards right; done
+  echo "  food $food: $(player_line "tools/tool$food\$" | cut -f1-5 | tr "\t" " ")"
   if [ -n "$(player_line "tools/getfree_mc$food\$" | awk -F'\t' '$6 == 1')" ]; then
     take_badge "tools/tool$food\$" "tools/getfree_mc$food\$"
   fi
@@ -179,9 +186,10 @@ player_gone 5 "tools/tool1\$"
 step "juicer: the recipe's fruits into the jug"
 player_tap "$(named game1)" 8 >/dev/null
 sleep 1.2
-for fruit in 1 2 3 4 5 6 7 8; do
-  [ -n "$(player_line "(^|/)dirty${fruit}_1\$")" ] || continue
-  treat "tool$fruit" "(^|/)dirty${fruit}_1\$"
+for item in 1 2 3; do
+  fruit=$(player_frame "$(player_await 3 "items/item$item\$")")
+  bring "tools/tool$fruit\$" "(^|/)tool$fruit\$" "$(player_line "dirtys/dirty${fruit}_1\$")" \
+    "items/item$item/yesMc\$" '$6 == 1'
 done
 player_gone 8 "$(named game1)"
 
@@ -201,8 +209,10 @@ player_await 8 "$(named tool4)" >/dev/null
 step "scene two: each care tool"
 for tool in tool4 tool5 tool6; do treat_all "$tool"; done
 take_badge "$(named tool7)" "tool7/getfree_mc$"
-treat_all tool7
+# Its spot comes back once treated; the bone panel drops in.
+bring "$(named tool7)" "$(named tool7)" "$(player_await 5 "$(spot_of 7)" '$6 == 1 && $7 == 1')" "$(spot_of 7)" '$7 > 1'
 step "scene two: the bone panel's tools"
+player_await 5 "tools/tool1\$" >/dev/null
 for tool in tool1 tool2; do treat_all "$tool"; done
 step "scene two's Next"
 player_tap "$(named nextBtn)" 8 >/dev/null
@@ -216,6 +226,43 @@ take_badge "$(named tool13)" "tool13/getfree_mc$"
 treat_all tool13
 take_badge "$(named tool9)" "tool9/getfree_mc$"
 treat_all tool9
+
+step "the mini game: its start, then the tap button on the side the lowest block points to"
+player_tap "$(named game)" 5 >/dev/null
+# The prompt's start button (its close button, drawn as a start button).
+player_tap "closeBtn/startArt\$" 10 >/dev/null
+player_gone 3 "closeBtn/startArt\$"
+sleep 1
+blocks() {
+  player_shown | awk -F'\t' '$1 ~ /StorageMc\/(leftBlock|rightBlock)$/ && $6 == 1'
+}
+left=0
+right=0
+for tap in $(seq 40); do
+  stack=$(blocks)
+  [ -n "$stack" ] || player_fail "no block left before tap $tap"
+  # The lowest block is the first one drawn; its picture says where it belongs.
+  case $(head -n1 <<<"$stack" | cut -f1) in
+    */leftBlock) button=leftBtn; left=$((left + 1)) ;;
+    *) button=rightBtn; right=$((right + 1)) ;;
+  esac
+  before=$(wc -l <<<"$stack")
+  player_tap "$(named "$button")" 3 >/dev/null || exit 1
+  # A right tap takes the lowest block away.
+  for _ in $(seq 30); do
+    [ "$(blocks | grep -c .)" -lt "$before" ] && break
+    sleep 0.05
+  done
+  [ "$(blocks | grep -c .)" -lt "$before" ] || player_fail "tap $tap on $button took no block"
+done
+echo "  $left taps on the left button, $right on the right one"
+[ "$left" -gt 0 ] && [ "$right" -gt 0 ] || player_fail "the stack never asked for both buttons"
+player_tap "$(named doneBtn)" 8 >/dev/null
+
+step "scene three: the last tool, usable once the mini game is won, then the end panel"
+player_await 10 "$(named tool10)" '$6 == 1 && $7 == 1' >/dev/null
+treat_all tool10
+player_await 10 "$(named replay_btn)" >/dev/null
 
 player_end
 echo "window play: ok"

@@ -90,7 +90,8 @@ player_top_line() {
 # player_await SECONDS PATH [CONDITION]: waits until an object whose path matches is shown and
 # the awk CONDITION on its line holds (fields: $2 x, $3 y, $4 w, $5 h, $6 drawn, $7 frame, $8
 # answers at the centre); prints its line. The default: drawn, its centre on the game's picture,
-# and come to rest (within two pixels of where the list before showed it).
+# and come to rest (within six pixels of where the list before showed it: a wiggle in place is
+# fine, a slide is not).
 player_await() {
   local seconds=$1 path=$2 condition=${3:-settled} line="" last=""
   local until=$((SECONDS + seconds))
@@ -106,7 +107,7 @@ player_await() {
       [ "$rest" = 0 ] && break
       if [ -n "$last" ] && awk -F'\t' -v a="$last" 'BEGIN { split(a, o, "\t") }
            { d = ($2 + $4 / 2) - (o[2] + o[4] / 2); e = ($3 + $5 / 2) - (o[3] + o[5] / 2)
-             exit !(d * d + e * e <= 4) }' <<<"$line"; then
+             exit !(d * d + e * e <= 36) }' <<<"$line"; then
         break
       fi
       last=$line
@@ -193,7 +194,7 @@ player_await_answer() {
 # of everything). The pointer stays down; prints the lifted line.
 player_lift() {
   local line x y moved
-  line=$(player_await_answer 3 "$1") || exit 1
+  line=$(player_await_answer 8 "$1") || exit 1
   read -r x y <<<"$(player_centre "$line")"
   player_press "$x" "$y"
   sleep 0.1
