@@ -8,7 +8,7 @@ namespace rt::art_detail {
 
 namespace {
 
-// Larger sides are damage, not art: the design area is 375 wide.
+// Larger sides are damage, not art: a design area is a few hundred units wide.
 constexpr int kMaxSide = 8192;
 
 }  // namespace
