@@ -2,9 +2,11 @@
 // sources, listeners, clips, frame listeners, timers, tweens, behaviours or playing sounds pile
 // up from one round to the next, and over the last rounds the heap stays put. The renderer's
 // caches are kept as in play, under the window's budget for this screen: the first rounds fill
-// them, the last ones must find what they draw there. (Under the address sanitizer its own count
-// of the heap in use is read; its leak check at exit covers what the rounds let go of without
-// freeing.)
+// them, the last ones must find what they draw there. The window's frames are not drawn: the font
+// libraries keep caches of their own that move the heap by hundreds of KiB from round to round,
+// and twenty rounds of frames take minutes; the frames' memory is the road benchmark's to measure.
+// (Under the address sanitizer its own count of the heap in use is read; its leak check at exit
+// covers what the rounds let go of without freeing.)
 #ifdef FRONTEND_WITH_BUILT_MODULES
 #include <gtest/gtest.h>
 #include <malloc.h>
