@@ -17,8 +17,9 @@ const char* const LEAVE_OR_RESTART_EVENTS[] = {GameEvent::LEVEL_QUIT, GameEvent:
 GameCore::GameCore(rt::Stage& stage, bool debug) {
     GameInfo::init(stage, DESIGN_WIDTH, DESIGN_HEIGHT, debug);
 
-    for (const ModuleEntry& level : LEVELS) addLevel(rt::make<LevelModule>(level.id, level.file));
-    addSmartGame(rt::make<SmartGameModule>(SMART_GAME.id, SMART_GAME.file));
+    for (const ModuleEntry& level : LEVELS)
+        addLevel(rt::make<LevelModule>(level.id, level.file, level.moduleClass));
+    addSmartGame(rt::make<SmartGameModule>(SMART_GAME.id, SMART_GAME.file, SMART_GAME.moduleClass));
 
     listen(GameEvent::LEVEL_PRE_COMPLETE, this, &GameCore::onLevelPreComplete);
     for (const char* type : LEAVE_OR_RESTART_EVENTS) listen(type, this, &GameCore::onLevelLeavesOrRestarts);

@@ -27,15 +27,16 @@ class GameCore : public MainBase {
     struct ModuleEntry {
         const char* id;
         const char* file;
+        const char* moduleClass;  // the document class the file must name
     };
     // In level order.
     static constexpr std::array<ModuleEntry, 4> LEVELS = {{
-        {"level_1", "PV027_Pramvale_1.pack"},
-        {"level_2", "PV027_Pramvale_2.pack"},
-        {"level_3", "PV027_Pramvale_3.pack"},
-        {"level_4", "PV027_Pramvale_4.pack"},
+        {"level_1", "PV027_Pramvale_1.pack", "PV027_Pramvale_1"},
+        {"level_2", "PV027_Pramvale_2.pack", "PV027_Pramvale_2"},
+        {"level_3", "PV027_Pramvale_3.pack", "PV027_Pramvale_3"},
+        {"level_4", "PV027_Pramvale_4.pack", "PV027_Pramvale_4"},
     }};
-    static constexpr ModuleEntry SMART_GAME = {"LR004", "LR004.pack"};
+    static constexpr ModuleEntry SMART_GAME = {"LR004", "LR004.pack", "LR004"};
 
     // debug: the build's flag (false in a release); it decides for the whole game. The stage is
     // the one the game is shown on; add this object to it right after making it.

@@ -13,6 +13,11 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
             options.debug = true;
         } else if (arg == HELP_OPTION || arg == "-h") {
             options.help = true;
+        } else if (arg.starts_with(rt::DEVICE_OPTION)) {
+            options.device = rt::parseDevice(arg.substr(rt::DEVICE_OPTION.size()));
+            if (!options.device)
+                throw LaunchOptionsError("--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"" +
+                                         std::string(arg.substr(rt::DEVICE_OPTION.size())) + "\"");
         } else if (arg == hostOption) {
             // The file is read by the host's settings; only its presence is checked here.
             if (i + 1 >= argc) throw LaunchOptionsError(std::string(hostOption) + " needs a file");
@@ -29,8 +34,11 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
 
 std::string LaunchOptions::usage(const std::string& program) {
     return "usage: " + program +
-           " [--debug] [--host-settings=FILE]\n"
+           " [--debug] [--device=DEVICE] [--host-settings=FILE]\n"
            "  --debug               debug mode: a storage folder of its own, wiped at start\n"
+           "  " +
+           std::string(rt::DEVICE_USAGE) +
+           "\n"
            "  --host-settings=FILE  the stand-in host's settings (default: host-settings.json\n"
            "                        beside the program)\n";
 }

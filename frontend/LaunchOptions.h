@@ -1,9 +1,12 @@
 #pragma once
 // The program's command line: --debug starts debug mode (its own storage folder, wiped at
 // start); --host-settings=FILE (or "--host-settings FILE") names the stand-in host's settings;
-// --help prints the usage.
+// --device=phone|tablet|WIDTHxHEIGHT@DPI plays as that device; --help prints the usage.
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "rt/device.h"
 
 struct LaunchOptionsError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -15,6 +18,8 @@ struct LaunchOptions {
 
     bool debug = false;
     bool help = false;
+    // None: the window's own size and the density of the display it opens on.
+    std::optional<rt::DeviceScreen> device;
 
     // Raises LaunchOptionsError naming an unknown option or a stray argument.
     static LaunchOptions parse(int argc, const char* const* argv);

@@ -23,16 +23,25 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     auto stage = rt::make<rt::Stage>(GameCore::DESIGN_WIDTH, GameCore::DESIGN_HEIGHT);
     rt::Loop loop(std::make_shared<rt::SteadyClock>(), FRAME_RATE);
     loop.setStage(stage.get());
-    // The window reports the screen it opened as the device's, before the game reads it.
-    rt::SdlWindow window(*stage);
-    std::string problem;
-    if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
-
     const rt::SystemFacts& facts = rt::systemFacts();
     // A debug run keeps the host's files apart too, beside its own wiped data.
     const std::filesystem::path storage = options.debug ? facts.debugStorageFolder : facts.storageFolder;
     StandInHost host(HostSettings::load(hostSettingsPath(argc, argv, facts.applicationFolder)),
                      StandInHost::folderIn(storage), stage->designWidth(), stage->designHeight());
+
+    // The window reports the screen it opened as the device's, before the game reads it; the
+    // host's banner has a strip of its own below the game's picture.
+    rt::WindowOptions windowOptions;
+    if (options.device) {
+        windowOptions.width = options.device->width;
+        windowOptions.height = options.device->height;
+        windowOptions.dpi = options.device->dpi;
+    }
+    windowOptions.strip = host.overlay()->bannerStrip();
+    windowOptions.stripHeight = HostOverlay::BANNER_STRIP_HEIGHT;
+    rt::SdlWindow window(*stage, windowOptions);
+    std::string problem;
+    if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
 
     auto game = rt::make<GameCore>(*stage, options.debug);
     stage->addChild(game);

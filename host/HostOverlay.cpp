@@ -12,7 +12,9 @@ namespace {
 
 constexpr double TOAST_HEIGHT = 44;
 constexpr double TOAST_GAP = 8;
+constexpr double TOAST_BOTTOM_MARGIN = 74;
 constexpr double BANNER_HEIGHT = 50;
+constexpr double BANNER_MARGIN = (HostOverlay::BANNER_STRIP_HEIGHT - BANNER_HEIGHT) / 2;
 constexpr std::uint32_t TILE_COLOURS[] = {0xF7A8B8, 0x9AD0EC, 0xB5E48C, 0xFFD166, 0xCDB4DB};
 
 // Stops presses on a child from reaching anything beneath it.
@@ -25,13 +27,18 @@ void swallowPresses(rt::DisplayObject& object) {
 HostOverlay::HostOverlay(double designWidth, double designHeight)
     : width_(designWidth), height_(designHeight) {
     setName("velkitHostOverlay");
-    // Bottom to top: the banner, the logo badge, pop-ups, toasts.
-    addChild(banner_);
+    // Bottom to top: the logo badge, pop-ups, toasts.
     addChild(logo_);
     addChild(panels_);
     addChild(toasts_);
     toasts_->setTakesPointer(false);
     toasts_->setChildrenTakePointer(false);
+
+    bannerStrip_->setName("bannerStrip");
+    auto slot = rt::make<rt::Shape>();
+    slot->fillRect({0, 0, width_, BANNER_STRIP_HEIGHT}, BANNER_SLOT);
+    bannerStrip_->addChild(slot);
+    bannerStrip_->addChild(banner_);
 }
 
 void HostOverlay::raise() {
@@ -59,8 +66,8 @@ void HostOverlay::showToast(const std::string& text, std::int64_t ms) {
 }
 
 void HostOverlay::layoutToasts() {
-    // The newest toast sits lowest; older ones move up.
-    double y = height_ - BANNER_HEIGHT - 24 - TOAST_HEIGHT;
+    // The newest toast sits lowest, clear of the game's bottom tray; older ones move up.
+    double y = height_ - TOAST_BOTTOM_MARGIN - TOAST_HEIGHT;
     for (std::size_t i = toasts_->numChildren(); i-- > 0;) {
         toasts_->childAt(i)->setY(y);
         y -= TOAST_HEIGHT + TOAST_GAP;
@@ -106,15 +113,12 @@ void HostOverlay::showAlert(const std::string& title, const std::string& message
 void HostOverlay::setBanner(bool visible) {
     banner_->removeChildren();
     if (!visible) return;
-    raise();
-    auto strip = rt::make<rt::Sprite>();
-    strip->setName("banner");
-    strip->addChild(
-        framedBox({8, height_ - BANNER_HEIGHT - 6, width_ - 16, BANNER_HEIGHT}, AD, AD_FRAME, 12));
-    strip->addChild(
-        label("Banner advertisement", 8, height_ - BANNER_HEIGHT / 2 - 6, width_ - 16, 14, AD_TEXT));
-    swallowPresses(*strip);
-    banner_->addChild(strip);
+    auto banner = rt::make<rt::Sprite>();
+    banner->setName("banner");
+    banner->addChild(framedBox({8, BANNER_MARGIN, width_ - 16, BANNER_HEIGHT}, AD, AD_FRAME, 12));
+    banner->addChild(
+        label("Banner advertisement", 8, BANNER_MARGIN + BANNER_HEIGHT / 2, width_ - 16, 14, AD_TEXT));
+    banner_->addChild(banner);
 }
 
 void HostOverlay::showAd(AdKind kind, std::int64_t ms) {

@@ -23,6 +23,7 @@ inline constexpr std::uint32_t TOAST_TEXT = 0x6B4A3A;
 inline constexpr std::uint32_t AD = 0xECE9F1;  // neutral placeholder grey
 inline constexpr std::uint32_t AD_FRAME = 0xD3CEDC;
 inline constexpr std::uint32_t AD_TEXT = 0x8A8494;
+inline constexpr std::uint32_t BANNER_SLOT = 0xF4F2F7;  // the banner's strip while it is empty
 inline constexpr double RADIUS = 18;
 inline constexpr double FRAME = 3;
 

@@ -11,6 +11,7 @@
 #include "host/PngImage.h"
 #include "rt/event.h"
 #include "rt/loop.h"
+#include "rt/stage.h"
 #include "rt/system.h"
 #include "rt/timer.h"
 
@@ -284,13 +285,25 @@ Value StandInHost::noMoreAds(const Value&) {
 }
 
 Value StandInHost::sceneChangeAd(const Value&) {
-    if (!noMoreAds_) overlay_->showAd(HostOverlay::AdKind::SceneChange, settings_.sceneChangeAdMs);
+    showAdOncePressEnds(HostOverlay::AdKind::SceneChange, settings_.sceneChangeAdMs);
     return Value();
 }
 
 Value StandInHost::embedAd(const Value&) {
-    if (!noMoreAds_) overlay_->showAd(HostOverlay::AdKind::Embedded, settings_.embedAdMs);
+    showAdOncePressEnds(HostOverlay::AdKind::Embedded, settings_.embedAdMs);
     return Value();
+}
+
+void StandInHost::showAdOncePressEnds(HostOverlay::AdKind kind, std::int64_t ms) {
+    if (noMoreAds_) return;
+    // A real advertisement loads before it shows. One asked for during a press (a watch-an-ad
+    // badge's) opens after that press, so its release and click still reach the game.
+    const rt::Stage* stage = overlay_->stage();
+    if (stage && stage->pointerIsDown()) {
+        later(0, [this, kind, ms] { showAdOncePressEnds(kind, ms); });
+        return;
+    }
+    overlay_->showAd(kind, ms);
 }
 
 Value StandInHost::bannerVisible(const Value& payload) {

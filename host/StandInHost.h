@@ -2,7 +2,8 @@
 // The stand-in for the velkit host shell on our desktop builds. It fills the bridge's slot a
 // little after start, as a native shell would, and serves every host command:
 // - toasts and alerts drawn on its overlay (alert answers reach the game on a later loop turn);
-// - banner, scene-change and embedded advertisements as neutral placeholders; no video ads;
+// - banner, scene-change and embedded advertisements as neutral placeholders; no video ads; the
+//   banner in a strip of its own below the game, the others over it once any press has ended;
 // - tracking appended to a JSON-lines log, local notifications kept in a JSON file;
 // - the app wall from the shipped catalogue, its icons served over HTTP on 127.0.0.1;
 // - the remote configuration read from a JSON file and delivered on a later loop turn;
@@ -13,6 +14,7 @@
 //   StandInHost host(settings, StandInHost::folderIn(storageFolder), stage.designWidth(),
 //                    stage.designHeight());
 //   stage.addChild(host.overlay());
+//   window options: strip = host.overlay()->bannerStrip(), its height BANNER_STRIP_HEIGHT
 //   host.start();
 #include <filesystem>
 #include <memory>
@@ -87,6 +89,7 @@ class StandInHost {
     Value appWallData(const Value&);
 
     Value remoteConfigRecord() const;
+    void showAdOncePressEnds(HostOverlay::AdKind kind, std::int64_t ms);
 
     HostSettings settings_;
     std::filesystem::path folder_;

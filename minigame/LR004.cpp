@@ -22,7 +22,7 @@
 #include "rt/stage.h"
 #include "rt/tween.h"
 
-GAME_MODULE_CLASS(LR004)
+GAME_MODULE_CLASS_WITH_CONTRACT(LR004, lr004_art::contract())
 
 namespace {
 

@@ -57,15 +57,21 @@ void GameModuleBase::setLocalNotification(const std::string& title, const std::s
     const std::string flagKey = std::string(LOCAL_NOTIFICATION_FLAG) + _moduleID;
     const Value flag = IO::readData(flagKey);
     if (flag.isBool() && flag.asBool()) return;
+    // A second request of this module while its first waits (a replay within the 5 s) is the
+    // same request.
+    if (!pendingNotifications.insert(_moduleID).second) return;
     ++localNotificationIndex;
-    IO::writeData(flagKey, true);
     // The wait belongs to the framework, not to the module: unloading the module does not cancel
-    // it, so a stored flag always stands for a reminder that was arranged.
-    rt::Loop::current().timers().after(LOCAL_NOTIFICATION_DELAY_MS, [title, message] {
-        const int n = localNotificationIndex;
-        const int id = 100 + n;
-        const double seconds = GameInfo::debug() ? n * 60.0 : n * 60.0 * 1440.0;
-        UtilsAPI::cancelLocalNotification(id);
-        UtilsAPI::setLocalNotification(id, seconds, title, message);
-    });
+    // it. The flag is written only once the reminder is arranged, so a stored flag always
+    // stands for an arranged reminder.
+    rt::Loop::current().timers().after(
+        LOCAL_NOTIFICATION_DELAY_MS, [moduleID = _moduleID, flagKey, title, message] {
+            const int n = localNotificationIndex;
+            const int id = 100 + n;
+            const double seconds = GameInfo::debug() ? n * 60.0 : n * 60.0 * 1440.0;
+            UtilsAPI::cancelLocalNotification(id);
+            UtilsAPI::setLocalNotification(id, seconds, title, message);
+            IO::writeData(flagKey, true);
+            pendingNotifications.erase(moduleID);
+        });
 }

@@ -4,6 +4,7 @@
 // the module is on the stage) and asks the host, once per module id and installation, for a
 // reminder notification.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "game/GameBackgroundSoundManager.h"
@@ -29,7 +30,9 @@ class GameModuleBase : public rt::Sprite {
     virtual void setBackgroundSound(SoundPtr sound, double volume = 1);
     virtual double getBackgroundSoundVolume() const { return bgSoundVolume; }
     // Asks the host, once per module id and installation, for a reminder: the n-th module to
-    // ask in this run gets id 100 + n, due in n days (n minutes in debug mode).
+    // ask in this run gets id 100 + n, due in n days (n minutes in debug mode). The flag is
+    // stored when the reminder is arranged, so a run that ends during the wait asks again next
+    // time instead of keeping a flag without a reminder.
     virtual void setLocalNotification(const std::string& title, const std::string& message);
     // Called by the loader when it discards the module.
     virtual void dispose() {}
@@ -39,7 +42,10 @@ class GameModuleBase : public rt::Sprite {
 
     // Number of reminder requests accepted in this run, over all modules.
     static int localNotificationCount() { return localNotificationIndex; }
-    static void resetLocalNotificationCountForTests() { localNotificationIndex = 0; }
+    static void resetLocalNotificationCountForTests() {
+        localNotificationIndex = 0;
+        pendingNotifications.clear();
+    }
 
   protected:
     // For the main module, which is the root of the game: it is treated as made on the stage, so
@@ -56,6 +62,8 @@ class GameModuleBase : public rt::Sprite {
     void onRemovedFromStage(rt::Event& e);
 
     static inline int localNotificationIndex = 0;
+    // Module ids whose reminder waits for its 5 s in this run; their flag is not stored yet.
+    static inline std::set<std::string> pendingNotifications;
     SoundPtr backgroundSound;
     ChannelPtr backgroundSoundChannel;
     std::weak_ptr<ModuleSpace> space_;

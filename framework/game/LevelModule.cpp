@@ -8,8 +8,8 @@
 #include "rt/loop.h"
 #include "utils/GameUtils.h"
 
-LevelModule::LevelModule(std::string levelID, std::string swfName)
-    : LoaderModule(std::move(swfName)), _levelID(std::move(levelID)) {}
+LevelModule::LevelModule(std::string levelID, std::string swfName, std::string moduleClass)
+    : LoaderModule(std::move(swfName), std::move(moduleClass)), _levelID(std::move(levelID)) {}
 
 void LevelModule::setContent(std::shared_ptr<GameModuleBase> content) {
     LoaderModule::setContent(content);

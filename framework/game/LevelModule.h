@@ -12,7 +12,8 @@ class LevelModule : public LoaderModule, public SmartGameRequestTarget {
     static constexpr const char* TRACK_KEY = "ulevelcomp_time";
     static constexpr const char* SMART_GAME_NOT_FOUND_INFO = "未找到小游戏:";
 
-    LevelModule(std::string levelID, std::string swfName);
+    // moduleClass: the level's own document class, the one its file must name.
+    LevelModule(std::string levelID, std::string swfName, std::string moduleClass);
 
     const std::string& levelID() const { return _levelID; }
     // Sends "ge_levelQuit" on the content (nothing without one).

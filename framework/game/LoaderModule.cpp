@@ -61,13 +61,19 @@ std::filesystem::path ModuleFiles::pathOf(const std::string& swfName) {
     return folder() / (std::string(LoaderModule::SWF_FOLDER) + swfName);
 }
 
-LoaderModule::LoaderModule(std::string swfName) : _swfName(std::move(swfName)) {
+LoaderModule::LoaderModule(std::string swfName, std::string moduleClass)
+    : _swfName(std::move(swfName)), moduleClass_(std::move(moduleClass)) {
     listen(rt::events::ADDED_TO_STAGE, this, &LoaderModule::addedToStageHandler);
 }
 
 LoaderModule::~LoaderModule() {
     loadSWFContentTimer.cancel();
     if (_swfLoader) _swfLoader->unload();
+}
+
+bool LoaderModule::isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
 MainBase* LoaderModule::mainBase() const {
@@ -160,12 +166,17 @@ void LoaderModule::loadSWFContent() {
 void LoaderModule::loadSWFContentTimerHandler() {
     loadSWFContentTimer = rt::TimerHandle();
     if (_swfLoader) _swfLoader->unload();
+    _swfLoader.reset();
+    if (!isPlainFileName(_swfName)) {
+        loadFailed("\"" + _swfName + "\" is not a plain file name inside " + SWF_FOLDER);
+        return;
+    }
     _swfLoader = std::make_shared<ModuleLoader>();
     _swfLoader->listen(ModuleLoader::COMPLETE, this, &LoaderModule::loadSWFEventsHandler);
     _swfLoader->listen(ModuleLoader::IO_ERROR, this, &LoaderModule::loadSWFEventsHandler);
     // Our modules always get a space of their own below the main module's, also on iOS: the
     // framework's services are shared either way, and a fresh space keeps a replay clean.
-    _swfLoader->load(ModuleFiles::pathOf(_swfName).string());
+    _swfLoader->load(ModuleFiles::pathOf(_swfName).string(), moduleClass_);
 }
 
 void LoaderModule::loadSWFEventsHandler(rt::Event& e) {
@@ -174,9 +185,7 @@ void LoaderModule::loadSWFEventsHandler(rt::Event& e) {
     loader->unlisten(ModuleLoader::COMPLETE, this, &LoaderModule::loadSWFEventsHandler);
     loader->unlisten(ModuleLoader::IO_ERROR, this, &LoaderModule::loadSWFEventsHandler);
     if (e.type() == ModuleLoader::IO_ERROR) {
-        failed_ = true;
-        rt::reportError("module load", loader->errorText());
-        UtilsAPI::showInfo(LOAD_FAILED_INFO + _swfName, INFO_DELAY_MS);
+        loadFailed(loader->errorText());
         return;
     }
     auto content = loader->content();
@@ -186,6 +195,12 @@ void LoaderModule::loadSWFEventsHandler(rt::Event& e) {
     giveBackLoadingArt();
     content->setAlpha(0);
     rt::tweenTo(*content, FADE_IN_SECONDS, {{rt::Prop::Alpha, 1}});
+}
+
+void LoaderModule::loadFailed(const std::string& reason) {
+    failed_ = true;
+    rt::reportError("module load", reason);
+    UtilsAPI::showInfo(LOAD_FAILED_INFO + _swfName, INFO_DELAY_MS);
 }
 
 void LoaderModule::setContent(std::shared_ptr<GameModuleBase> content) {

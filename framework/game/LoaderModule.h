@@ -7,6 +7,10 @@
 // States: idle -> (arrival) waiting -> (1000 ms) reading -> shown, or failed (toast
 // "模块加载失败：" + file name for 10000 ms, loading screen stays). dispose() goes back to
 // idle from any state: a wait or read under way is dropped and the loading art is given back.
+//
+// A file fails to read when it is not a plain file name inside "swfs/", cannot be opened as a
+// pack, names another document class than the module's own, or lacks art the module's code
+// needs (the contract its class registered).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,10 +47,14 @@ class LoaderModule : public rt::Sprite {
 
     enum class State { Idle, Waiting, Reading, Shown, Failed };
 
-    explicit LoaderModule(std::string swfName);
+    LoaderModule(std::string swfName, std::string moduleClass);
     ~LoaderModule() override;
 
     const std::string& swfName() const { return _swfName; }
+    // The document class the module's file must name.
+    const std::string& moduleClass() const { return moduleClass_; }
+    // A module file is named by a plain name inside "swfs/": no folder, no "." or "..".
+    static bool isPlainFileName(const std::string& name);
     MainBase* mainBase() const;
     // The module's document, or null before a load and after dispose.
     GameModuleBase* content() const { return _swfContent.get(); }
@@ -81,11 +89,13 @@ class LoaderModule : public rt::Sprite {
     void loadSWFEventsHandler(rt::Event& e);
     void showLoadingArt();
     void giveBackLoadingArt();
+    void loadFailed(const std::string& reason);
 
     MainBase* _mainBase = nullptr;
     std::weak_ptr<const void> mainBaseLife_;
     std::shared_ptr<ModuleLoader> _swfLoader;
     std::string _swfMainClassName;
+    std::string moduleClass_;
     rt::TimerHandle loadSWFContentTimer;
     bool failed_ = false;
 };

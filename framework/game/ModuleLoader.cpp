@@ -6,6 +6,7 @@
 #include "game/GameModuleBase.h"
 #include "game/ModuleRegistry.h"
 #include "game/ModuleSpace.h"
+#include "rt/art_contract.h"
 #include "rt/art_pack.h"
 #include "rt/loop.h"
 
@@ -15,8 +16,9 @@ ModuleLoader::~ModuleLoader() {
     unload();
 }
 
-void ModuleLoader::load(std::string path) {
+void ModuleLoader::load(std::string path, std::string expectedClass) {
     unload();
+    expectedClass_ = std::move(expectedClass);
     pending_ = std::make_shared<char>(0);
     readOnLaterFrame(std::move(path), rt::Loop::current().frameCount());
 }
@@ -42,7 +44,7 @@ void ModuleLoader::read(const std::string& path) {
     std::shared_ptr<ModuleSpace> space;
     try {
         std::shared_ptr<const rt::ArtPack> pack = openPack(path);
-        const std::string className = pack->documentClass();
+        const std::string className = checkedDocumentClass(*pack);
         space = ModuleSpace::create(className, pack);
         std::shared_ptr<GameModuleBase> made;
         {
@@ -60,6 +62,23 @@ void ModuleLoader::read(const std::string& path) {
         return;
     }
     dispatch(COMPLETE);
+}
+
+std::string ModuleLoader::checkedDocumentClass(const rt::ArtPack& pack) const {
+    std::string className = pack.documentClass();
+    if (!expectedClass_.empty() && className != expectedClass_ &&
+        !ModuleRegistry::isStandIn(expectedClass_, className))
+        throw std::runtime_error("the pack names the document class \"" + className + "\", not \"" +
+                                 expectedClass_ + "\"");
+    if (const rt::ArtContract* contract = ModuleRegistry::contractOf(className)) {
+        std::vector<std::string> problems = rt::checkContract(pack, *contract);
+        if (!problems.empty()) {
+            std::string text = "the pack lacks art that " + className + " needs:";
+            for (const std::string& problem : problems) text += "\n  " + problem;
+            throw std::runtime_error(text);
+        }
+    }
+    return className;
 }
 
 void ModuleLoader::unload() {

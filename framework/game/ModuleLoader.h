@@ -2,7 +2,8 @@
 // Reads one module file: on a later loop turn (never inside the call that asks) it opens and
 // checks the art pack, then makes the document class the pack names, by that name, in a fresh
 // ModuleSpace. It then sends COMPLETE, or IO_ERROR when the file is missing or damaged, names
-// an unknown class, or the document cannot be made. unload() ends the space: nothing the module
+// an unknown class or another class than the one expected, lacks art that the class's contract
+// requires, or the document cannot be made. unload() ends the space: nothing the module
 // started runs afterwards.
 #include <cstdint>
 #include <memory>
@@ -26,8 +27,9 @@ class ModuleLoader : public rt::EventSource, public std::enable_shared_from_this
     ModuleLoader();
     ~ModuleLoader() override;
 
-    // Starts reading; a read already under way is dropped.
-    void load(std::string path);
+    // Starts reading; a read already under way is dropped. expectedClass: the document class
+    // the pack must name (its registered stand-in is accepted too); empty accepts any.
+    void load(std::string path, std::string expectedClass = {});
     bool busy() const { return pending_ != nullptr; }
 
     const std::shared_ptr<GameModuleBase>& content() const { return content_; }
@@ -47,10 +49,13 @@ class ModuleLoader : public rt::EventSource, public std::enable_shared_from_this
   private:
     void readOnLaterFrame(std::string path, std::int64_t askedOnFrame);
     void read(const std::string& path);
+    // The class the pack names, once it is the expected one and its art holds the contract.
+    std::string checkedDocumentClass(const rt::ArtPack& pack) const;
 
     std::shared_ptr<const void> pending_;  // life of the read that is waiting for its turn
     std::shared_ptr<ModuleSpace> space_;
     std::shared_ptr<GameModuleBase> content_;
     std::string className_;
+    std::string expectedClass_;
     std::string errorText_;
 };

@@ -28,6 +28,9 @@ void PushUI::moveOutToLeft(std::function<void()> callback) {
 
 void PushUI::slide(double from, double to, bool remove, bool unvisible, bool picture, bool moveIn,
                    std::function<void()> callback) {
+    // A slide still under way is brought to its end first, callback and all: its callback (a
+    // disposal) must run exactly once, and the new slide would otherwise take its tween over.
+    finishRunningSlide();
     toRemove = remove;
     toUnvisible = unvisible;
     if (picture) toBitmap();
@@ -37,9 +40,23 @@ void PushUI::slide(double from, double to, bool remove, bool unvisible, bool pic
     rt::TweenOptions options;  // the default ease, no delay
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     options.onComplete = [weak] {
-        if (auto self = weak.lock()) static_cast<PushUI*>(self.get())->doCheck();
+        if (auto self = weak.lock()) {
+            auto* entry = static_cast<PushUI*>(self.get());
+            entry->slideTween.reset();
+            entry->doCheck();
+        }
     };
-    rt::tweenTo(*this, SLIDE_SECONDS, {{rt::Prop::X, to}}, std::move(options));
+    slideEnd = to;
+    slideTween = rt::tweenTo(*this, SLIDE_SECONDS, {{rt::Prop::X, to}}, std::move(options));
+}
+
+void PushUI::finishRunningSlide() {
+    auto running = std::move(slideTween);
+    slideTween.reset();
+    if (!running || !running->running()) return;
+    running->stop();
+    setX(slideEnd);
+    doCheck();
 }
 
 void PushUI::toBitmap() {

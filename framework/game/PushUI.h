@@ -26,6 +26,7 @@ class PushUI : public rt::Sprite {
     // From 0 to W, then taken out of its parent.
     void moveOutToRight(std::function<void()> callback = nullptr);
     // From 0 to -W, then hidden (it stays where it is in the display).
+    // A slide started while another runs first brings that one to its end, with its callback.
     void moveOutToLeft(std::function<void()> callback = nullptr);
 
   private:
@@ -34,6 +35,7 @@ class PushUI : public rt::Sprite {
     void toBitmap();
     void dropBitmap();
     void doCheck();
+    void finishRunningSlide();
 
     std::shared_ptr<rt::DisplayObject> _ui;
     std::shared_ptr<rt::Bitmap> bm;
@@ -41,4 +43,6 @@ class PushUI : public rt::Sprite {
     bool toUnvisible = false;
     bool uiToBitmap;
     std::function<void()> effectCompleteCallback;
+    std::shared_ptr<rt::Tween> slideTween;
+    double slideEnd = 0;
 };

@@ -5,8 +5,8 @@
 #include "rt/loop.h"
 #include "utils/GameUtils.h"
 
-SmartGameModule::SmartGameModule(std::string gameID, std::string swfName)
-    : LoaderModule(std::move(swfName)), _gameID(std::move(gameID)) {}
+SmartGameModule::SmartGameModule(std::string gameID, std::string swfName, std::string moduleClass)
+    : LoaderModule(std::move(swfName), std::move(moduleClass)), _gameID(std::move(gameID)) {}
 
 void SmartGameModule::setContent(std::shared_ptr<GameModuleBase> content) {
     LoaderModule::setContent(content);

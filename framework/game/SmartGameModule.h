@@ -11,7 +11,8 @@ class SmartGameModule : public LoaderModule {
   public:
     static constexpr const char* TRACK_KEY = "ulevelcomp_time";
 
-    SmartGameModule(std::string gameID, std::string swfName);
+    // moduleClass: the mini game's own document class, the one its file must name.
+    SmartGameModule(std::string gameID, std::string swfName, std::string moduleClass);
 
     const std::string& gameID() const { return _gameID; }
     // The last result the mini game reported (kept between visits).

@@ -13,7 +13,8 @@ class CallbackTable {
     // The entry of that name calls nothing any more.
     void unset(const std::string& name);
     void clear() { entries_.clear(); }
-    // Calls every live entry, each guarded; changes made meanwhile count from the next call.
+    // Calls every live entry, each guarded. An entry emptied during the walk is not called; one
+    // added during it is called from the next walk on.
     void callAll(const char* where) const;
 
   private:

@@ -4,7 +4,11 @@
 
 #include "GlobalEventDispacher.h"
 #include "api/UtilsAPI.h"
+#include "game/GameModuleBase.h"
+#include "game/ModuleRegistry.h"
+#include "game/ModuleSpace.h"
 #include "layout/GameInfo.h"
+#include "rt/art_pack.h"
 #include "rt/clip.h"
 #include "rt/display.h"
 #include "rt/render.h"
@@ -93,4 +97,19 @@ std::shared_ptr<rt::Sprite> GameUtils::creatBitmap(std::shared_ptr<const rt::Ima
 
 bool GameUtils::saveImage(const rt::Image&) {
     return false;
+}
+
+std::shared_ptr<rt::DisplayObject> ResClass::create() const {
+    if (kind_ == Kind::Symbol) return pack_->create(name_);
+    return ModuleRegistry::create(name_, ModuleSpace::current());
+}
+
+std::optional<ResClass> GameUtils::getResClass(const std::string& name) {
+    const std::shared_ptr<const rt::ArtPack>& art = ModuleSpace::current().art();
+    if (art) {
+        if (art->hasSymbol(name)) return ResClass(name, ResClass::Kind::Symbol, art);
+        if (art->sound(name)) return std::nullopt;
+    }
+    if (ModuleRegistry::has(name)) return ResClass(name, ResClass::Kind::DocumentClass, nullptr);
+    throw ResClassLookupError(name);
 }

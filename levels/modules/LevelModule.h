@@ -1,7 +1,9 @@
 #pragma once
 // Makes level n's document class: PV027_Pramvale_<n>, the design's document made in the space
 // of a load of that module, registered under its own name so that the module's pack can name
-// it. Each module's one source says PRAMVALE_LEVEL_MODULE(<n>).
+// it, with the art the level needs of that pack. Each module's one source says
+// PRAMVALE_LEVEL_MODULE(<n>).
+#include "contract/LevelContract.h"
 #include "design/Level.h"
 #include "game/ModuleRegistry.h"
 #include "game/ModuleSpace.h"
@@ -11,4 +13,4 @@
       public:                                                                       \
         explicit PV027_Pramvale_##N(ModuleSpace& space) : pramvale::Level(space) {} \
     };                                                                              \
-    GAME_MODULE_CLASS(PV027_Pramvale_##N)
+    GAME_MODULE_CLASS_WITH_CONTRACT(PV027_Pramvale_##N, levels::levelContract(N))

@@ -28,6 +28,14 @@ bool isWindowlessDriver(const char* driver) {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// The density SDL reports for the display the window is on; 0 where it reports none.
+double displayDpi(SDL_Window* window) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    float diagonal = 0;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return std::isfinite(diagonal) && diagonal > 0 ? diagonal : 0;
+}
+
 }  // namespace
 
 void fitToDesktop(int& w, int& h, int usableW, int usableH) {
@@ -56,6 +64,7 @@ struct SdlWindow::Impl {
     SDL_Texture* texture = nullptr;
     cairo_surface_t* surface = nullptr;
     int screenW = 0, screenH = 0;
+    int stripH = 0;  // the host's strip below the picture, in frame pixels
     bool open = true;
     bool mouseDown = false;
     SDL_FingerID finger = 0;
@@ -71,10 +80,13 @@ struct SdlWindow::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    int frameH() const { return screenH + stripH; }
+
+    // Where the frame (the picture and the strip below it) sits in the window's output.
     SDL_Rect pictureRect() const {
-        int ow = screenW, oh = screenH;
+        int ow = screenW, oh = frameH();
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        const PictureRect p = fitPicture(screenW, screenH, ow, oh);
+        const PictureRect p = fitPicture(screenW, frameH(), ow, oh);
         return SDL_Rect{p.x, p.y, p.w, p.h};
     }
 
@@ -84,8 +96,12 @@ struct SdlWindow::Impl {
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
         const double px = windowPoint.x * ow / std::max(1, ww), py = windowPoint.y * oh / std::max(1, wh);
         const SDL_Rect r = pictureRect();
-        return {(px - r.x) * stage.designWidth() / r.w, (py - r.y) * stage.designHeight() / r.h};
+        const double pictureH = double(r.h) * screenH / frameH();
+        return {(px - r.x) * stage.designWidth() / r.w, (py - r.y) * stage.designHeight() / pictureH};
     }
+
+    // The strip is the host's, not the game's: a press that starts there is not the stage's.
+    bool inStrip(Point stagePoint) const { return stripH > 0 && stagePoint.y >= stage.designHeight(); }
 
     void tell(const char* action, Point p) {
         if (options.onPointer) options.onPointer(action, p);
@@ -130,8 +146,10 @@ struct SdlWindow::Impl {
                 // Touches come as finger events; SDL's mouse copies of them are ignored.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown)
                     break;
-                mouseDown = true;
-                down(toStage({double(e.button.x), double(e.button.y)}));
+                if (const Point p = toStage({double(e.button.x), double(e.button.y)}); !inStrip(p)) {
+                    mouseDown = true;
+                    down(p);
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
@@ -146,9 +164,11 @@ struct SdlWindow::Impl {
             case SDL_FINGERDOWN:
                 // One pointer: the first finger down drives it until it lifts.
                 if (fingerDown || mouseDown) break;
-                fingerDown = true;
-                finger = e.tfinger.fingerId;
-                down(fingerPoint(e.tfinger));
+                if (const Point p = fingerPoint(e.tfinger); !inStrip(p)) {
+                    fingerDown = true;
+                    finger = e.tfinger.fingerId;
+                    down(p);
+                }
                 break;
             case SDL_FINGERMOTION:
                 if (fingerDown && e.tfinger.fingerId == finger) move(fingerPoint(e.tfinger));
@@ -184,17 +204,31 @@ SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
                                  "\" driver); set DISPLAY, or SDL_VIDEODRIVER=" + name + " on purpose");
     }
 
+    // The strip is as many stage units tall as asked, at the picture's horizontal scale.
+    const auto stripFor = [&](int screenW) {
+        return w.options.strip && w.options.stripHeight > 0
+                   ? std::max(1, int(std::lround(w.options.stripHeight * screenW / stage.designWidth())))
+                   : 0;
+    };
+    SDL_Rect usable{};
+    const bool desktopKnown = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    usable.h -= kDecorationAllowance;
     w.screenW = w.options.width > 0 ? w.options.width : DEFAULT_WIDTH;
     w.screenH = w.options.height > 0 ? w.options.height : DEFAULT_HEIGHT;
-    if (w.options.width <= 0 || w.options.height <= 0) {
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            fitToDesktop(w.screenW, w.screenH, usable.w, usable.h - kDecorationAllowance);
+    if ((w.options.width <= 0 || w.options.height <= 0) && desktopKnown) {
+        int fw = w.screenW, fh = w.screenH + stripFor(w.screenW);
+        fitToDesktop(fw, fh, usable.w, usable.h);
+        w.screenW = fw;
+        w.screenH = std::max(1, fh - stripFor(fw));
     }
+    w.stripH = stripFor(w.screenW);
+    // A device screen larger than the desktop keeps its size; the window shows it smaller.
+    int windowW = w.screenW, windowH = w.frameH();
+    if (desktopKnown) fitToDesktop(windowW, windowH, usable.w, usable.h);
     fitRenderCacheToScreen(w.screenW, w.screenH);
     Uint32 flags = SDL_WINDOW_SHOWN | (w.options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     w.window = SDL_CreateWindow(w.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                w.screenW, w.screenH, flags);
+                                windowW, windowH, flags);
     if (w.window == nullptr) {
         impl_.reset();
         sdlFailure("the window did not open");
@@ -207,12 +241,12 @@ SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
     }
     // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian words.
     w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  w.screenW, w.screenH);
+                                  w.screenW, w.frameH());
     if (w.texture == nullptr) {
         impl_.reset();
         sdlFailure("no texture for the frame");
     }
-    w.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w.screenW, w.screenH);
+    w.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w.screenW, w.frameH());
     if (cairo_surface_status(w.surface) != CAIRO_STATUS_SUCCESS) {
         impl_.reset();
         throw std::runtime_error("no memory for the frame");
@@ -221,6 +255,7 @@ SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
     SystemFacts facts = systemFacts();
     facts.fullScreenWidth = w.screenW;
     facts.fullScreenHeight = w.screenH;
+    facts.dpi = w.options.dpi > 0 ? w.options.dpi : displayDpi(w.window);
     setSystemFacts(facts);
     warmTextRendering();
 }
@@ -255,8 +290,14 @@ void SdlWindow::present() {
     const std::uint32_t c = STAGE_COLOR;
     cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
     cairo_paint(cr);
-    renderTree(cr, w.stage,
-               Matrix::scaling(w.screenW / w.stage.designWidth(), w.screenH / w.stage.designHeight()));
+    const double sx = w.screenW / w.stage.designWidth();
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w.screenW, w.screenH);
+    cairo_clip(cr);
+    renderTree(cr, w.stage, Matrix::scaling(sx, w.screenH / w.stage.designHeight()));
+    cairo_restore(cr);
+    if (w.stripH > 0)
+        renderTree(cr, *w.options.strip, Matrix::translation(0, w.screenH) * Matrix::scaling(sx, sx));
     cairo_destroy(cr);
     cairo_surface_flush(w.surface);
     SDL_UpdateTexture(w.texture, nullptr, cairo_image_surface_get_data(w.surface),
@@ -268,16 +309,32 @@ void SdlWindow::present() {
     SDL_RenderPresent(w.renderer);
 }
 
-Image SdlWindow::frame() const {
-    const Impl& w = *impl_;
-    cairo_surface_flush(w.surface);
-    Image image(w.screenW, w.screenH);
-    const int stride = cairo_image_surface_get_stride(w.surface);
-    const unsigned char* data = cairo_image_surface_get_data(w.surface);
-    for (int y = 0; y < w.screenH; ++y)
-        std::memcpy(&image.pixels[std::size_t(y) * w.screenW], data + std::size_t(y) * stride,
-                    std::size_t(w.screenW) * 4);
+namespace {
+
+// The top rows of a frame surface.
+Image copyRows(cairo_surface_t* surface, int width, int rows) {
+    cairo_surface_flush(surface);
+    Image image(width, rows);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&image.pixels[std::size_t(y) * width], data + std::size_t(y) * stride,
+                    std::size_t(width) * 4);
     return image;
+}
+
+}  // namespace
+
+Image SdlWindow::frame() const {
+    return copyRows(impl_->surface, impl_->screenW, impl_->screenH);
+}
+
+Image SdlWindow::windowFrame() const {
+    return copyRows(impl_->surface, impl_->screenW, impl_->frameH());
+}
+
+int SdlWindow::stripPixels() const {
+    return impl_->stripH;
 }
 
 Point SdlWindow::windowToStage(Point windowPoint) const {

@@ -9,6 +9,7 @@
 #include "frontend/LevelsScene.h"
 #include "game/GameModuleBase.h"
 #include "game/LoaderModule.h"
+#include "game/ModuleRegistry.h"
 #include "game/SoundControllerButtonProperty.h"
 #include "layout/GameInfo.h"
 #include "rt/browser.h"
@@ -71,6 +72,11 @@ FrontTest::FrontTest(double frameRate) : app({375, 512, frameRate, 750, 1024}) {
     rt::setPictureSource([](const std::string&) -> std::shared_ptr<const rt::Image> { return nullptr; });
     rt::setBrowserOpener([](const std::vector<std::string>&) { return true; });
     frontModuleLog() = FrontModuleLog{};
+    // The stand-in modules' packs name their own classes where the game expects its modules'.
+    for (int n = 1; n <= 4; ++n)
+        ModuleRegistry::allowStandIn("PV027_Pramvale_" + std::to_string(n),
+                                     "FrontTestLevel" + std::to_string(n));
+    ModuleRegistry::allowStandIn("LR004", "FrontTestMini");
     host.install();
 }
 
@@ -89,6 +95,7 @@ FrontTest::~FrontTest() {
     test_support::resetGameServices();
     rt::setPictureSource(nullptr);
     rt::setBrowserOpener(nullptr);
+    ModuleRegistry::clearStandIns();
     rt::setErrorSink(nullptr);
 }
 

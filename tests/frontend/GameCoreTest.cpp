@@ -144,6 +144,7 @@ struct Launch {
     bool debug;
     bool help;
     const char* error;  // none: accepted
+    std::optional<rt::DeviceScreen> device = std::nullopt;
 };
 
 TEST(LaunchOptionsTest, ReadsTheCommandLine) {
@@ -157,6 +158,37 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
         {{"pramvale", "--host-settings="}, false, false, "--host-settings needs a file"},
         {{"pramvale", "--debgu"}, false, false, "unknown argument \"--debgu\""},
         {{"pramvale", "level_1"}, false, false, "unknown argument \"level_1\""},
+        {{"pramvale", "--device=phone"}, false, false, nullptr, rt::DeviceScreen{750, 1024, 320}},
+        {{"pramvale", "--device=tablet", "--debug"}, true, false, nullptr, rt::DeviceScreen{1536, 2048, 264}},
+        {{"pramvale", "--device=1080x1920@480"}, false, false, nullptr, rt::DeviceScreen{1080, 1920, 480}},
+        {{"pramvale", "--device=watch"},
+         false,
+         false,
+         "--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"watch\""},
+        {{"pramvale", "--device=1080x1920"},
+         false,
+         false,
+         "--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"1080x1920\""},
+        {{"pramvale", "--device=0x1920@480"},
+         false,
+         false,
+         "--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"0x1920@480\""},
+        {{"pramvale", "--device=-750x1024@320"},
+         false,
+         false,
+         "--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"-750x1024@320\""},
+        {{"pramvale", "--device=750x1024@0"},
+         false,
+         false,
+         "--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"750x1024@0\""},
+        {{"pramvale", "--device=99999x1024@320"},
+         false,
+         false,
+         "--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"99999x1024@320\""},
+        {{"pramvale", "--device=750x1024@320px"},
+         false,
+         false,
+         "--device wants phone, tablet or WIDTHxHEIGHT@DPI, not \"750x1024@320px\""},
     };
     for (const Launch& c : cases) {
         SCOPED_TRACE(c.argv.size() > 1 ? c.argv[1] : "(none)");
@@ -172,6 +204,7 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
         const LaunchOptions o = LaunchOptions::parse(int(c.argv.size()), c.argv.data());
         EXPECT_EQ(o.debug, c.debug);
         EXPECT_EQ(o.help, c.help);
+        EXPECT_EQ(o.device, c.device);
     }
 }
 

@@ -69,6 +69,9 @@ class WholeGameTest : public RealRoadTest {
     WholeGameTest() {
         stage.on(GameEvent::LEVEL_START, [this](rt::Event&) { levelStarts.push_back(app.loop().now()); });
         stage.on(GameEvent::LEVEL_COMPLETE, [this](rt::Event&) { levelEnds.push_back(app.loop().now()); });
+        stage.on(GameEvent::SMART_GAME_START, [this](rt::Event&) { miniStarts.push_back(app.loop().now()); });
+        for (const char* result : {GameEvent::SMART_GAME_SUCCESS, GameEvent::SMART_GAME_FAIL})
+            stage.on(result, [this](rt::Event&) { miniResults.push_back(app.loop().now()); });
     }
     Stack atLevelSelect() const { return {game->startScene(), game->levelsScene()}; }
     Stack stackInLevel(int n) const {
@@ -80,15 +83,21 @@ class WholeGameTest : public RealRoadTest {
         EXPECT_GE(played, 60000) << "a level's play is tracked in minutes from a minute on";
         return Value::record({{"id", moduleId}, {"value", std::to_string((played + 59999) / 60000) + "m"}});
     }
-    static Value miniGameRecord(bool won, const Value& record) {
-        EXPECT_TRUE(record.get("value").isText());
+    // The tracking record of the nth visit to the mini game, timed from its arrival to its result
+    // (a visit of less than a minute, so in seconds rounded up).
+    Value miniGameRecord(bool won, std::size_t nth) const {
+        EXPECT_LT(nth, std::min(miniStarts.size(), miniResults.size()));
+        if (nth >= std::min(miniStarts.size(), miniResults.size())) return Value();
+        const std::int64_t played = miniResults[nth] - miniStarts[nth];
+        EXPECT_GT(played, 1000) << "a visit lasts some seconds";
+        EXPECT_LT(played, 60000);
         return Value::record({{"action", "tool9"},
                               {"id", "LeftRightClickMain"},
                               {"result", won},
-                              {"value", record.get("value")}});
+                              {"value", std::to_string((played + 999) / 1000) + "s"}});
     }
 
-    std::vector<std::int64_t> levelStarts, levelEnds;
+    std::vector<std::int64_t> levelStarts, levelEnds, miniStarts, miniResults;
 };
 
 TEST_F(WholeGameTest, PlaysTheShippedGameFromStartToFinishAndBack) {
@@ -147,9 +156,9 @@ TEST_F(WholeGameTest, PlaysTheShippedGameFromStartToFinishAndBack) {
     EXPECT_EQ(newCommands(), HOME_FROM_THE_END_PANEL);
     const std::vector<Value> levelOneRecords = levelTracks();
     ASSERT_EQ(levelOneRecords.size(), 4u);
-    EXPECT_EQ(levelOneRecords[0], miniGameRecord(false, levelOneRecords[0]));
-    EXPECT_EQ(levelOneRecords[1], miniGameRecord(true, levelOneRecords[1]));
-    EXPECT_EQ(levelOneRecords[2], miniGameRecord(true, levelOneRecords[2]));
+    EXPECT_EQ(levelOneRecords[0], miniGameRecord(false, 0));
+    EXPECT_EQ(levelOneRecords[1], miniGameRecord(true, 1));
+    EXPECT_EQ(levelOneRecords[2], miniGameRecord(true, 2));
     EXPECT_EQ(levelOneRecords[3], levelRecord("PV027_Pramvale_1"));
 
     // The music off: level three plays silent to its end; home; the music on again.
@@ -172,7 +181,7 @@ TEST_F(WholeGameTest, PlaysTheShippedGameFromStartToFinishAndBack) {
     EXPECT_EQ(newCommands(), Commands{"ad"} + scenesToTheIcon(true, true) + MINI_GAME_WON + END_PANEL_OPENS +
                                  HOME_FROM_THE_END_PANEL);
     ASSERT_EQ(levelTracks().size(), 6u);
-    EXPECT_EQ(levelTracks()[4], miniGameRecord(true, levelTracks()[4]));
+    EXPECT_EQ(levelTracks()[4], miniGameRecord(true, 3));
     EXPECT_EQ(levelTracks()[5], levelRecord("PV027_Pramvale_3"));
     EXPECT_EQ(music->currentFrame(), 2);
     tapOnLevelSelect("AssetsSoundbtn");

@@ -17,7 +17,7 @@ trap cleanup EXIT
 
 # A free display number, chosen by the server itself.
 exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"

@@ -73,7 +73,6 @@ class StandInHostTest : public ::testing::Test {
     std::shared_ptr<rt::Stage> stage = rt::make<rt::Stage>(375, 512);
     std::unique_ptr<StandInHost> host;
 
-  private:
     static rt::DisplayObject* find(rt::Container& c, const std::string& name) {
         for (const auto& child : c.children()) {
             if (child->name() == name) return child.get();

@@ -189,6 +189,75 @@ TEST_F(StandInHostTest, AdvertisementsArePlaceholdersUntilTurnedOff) {
     EXPECT_FALSE(host->overlay()->bannerShown());
 }
 
+TEST_F(StandInHostTest, TheBannerHasAStripOfItsOwnAndCoversNothingOfTheGame) {
+    auto game = rt::make<rt::Sprite>();
+    auto art = rt::make<rt::Shape>();
+    art->fillRect({0, 0, 375, 512}, 0xffffff);
+    game->addChild(art);
+    stage->addChild(game);
+    int gamePresses = 0;
+    game->on(rt::events::PRESS, [&](rt::Event&) { ++gamePresses; });
+    startHost();
+    const auto& strip = host->overlay()->bannerStrip();
+    EXPECT_EQ(strip->parent(), nullptr);  // beside the stage, not on it
+    EXPECT_EQ(strip->stageBounds().height, HostOverlay::BANNER_STRIP_HEIGHT);
+    EXPECT_EQ(find(*strip, "banner"), nullptr);
+
+    AdAPI::showBannerAd();
+    EXPECT_TRUE(host->overlay()->bannerShown());
+    EXPECT_NE(find(*strip, "banner"), nullptr);
+    EXPECT_EQ(find(*host->overlay(), "banner"), nullptr);
+    // Where the banner used to lie, over the game's bottom tray.
+    tap({187, 490});
+    tap({20, 508});
+    EXPECT_EQ(gamePresses, 2);
+
+    AdAPI::hideBannerAd();
+    EXPECT_FALSE(host->overlay()->bannerShown());
+    EXPECT_EQ(strip->stageBounds().height, HostOverlay::BANNER_STRIP_HEIGHT);  // its plain background
+}
+
+TEST_F(StandInHostTest, AnAdvertisementAskedForDuringAPressOpensOnceThePressHasEnded) {
+    auto item = rt::make<rt::Sprite>();
+    auto art = rt::make<rt::Shape>();
+    art->fillRect({100, 100, 80, 80}, 0xffffff);
+    item->addChild(art);
+    stage->addChild(item);
+    std::vector<std::string> heard;
+    // As a watch-an-ad badge does: the press asks for the advertisement.
+    item->on(rt::events::PRESS, [&](rt::Event&) {
+        heard.push_back("press");
+        AdAPI::showEmbedUIAd(0);
+    });
+    item->on(rt::events::RELEASE, [&](rt::Event&) { heard.push_back("release"); });
+    item->on(rt::events::CLICK, [&](rt::Event&) { heard.push_back("click"); });
+    startHost();
+
+    stage->pointerDown({140, 140});
+    loop.advance(200);  // the finger stays down
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+    stage->pointerUp({140, 140});
+    EXPECT_EQ(heard, (std::vector<std::string>{"press", "release", "click"}));
+    loop.advance(10);
+    ASSERT_EQ(host->overlay()->panelCount(), 1u);
+    EXPECT_NE(find(*host->overlay(), "embeddedAd"), nullptr);
+    // It stays its full time from when it opened.
+    loop.advance(settings.embedAdMs - 20);
+    EXPECT_EQ(host->overlay()->panelCount(), 1u);
+    loop.advance(20);
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+
+    // Asked for with no press going on, it opens at once; turned off while waiting, never.
+    AdAPI::showSceneChangeAd();
+    EXPECT_EQ(host->overlay()->panelCount(), 1u);
+    loop.advance(settings.sceneChangeAdMs);
+    stage->pointerDown({140, 140});
+    AdAPI::noMoreAds();
+    stage->pointerUp({140, 140});
+    loop.advance(100);
+    EXPECT_EQ(host->overlay()->panelCount(), 0u);
+}
+
 TEST_F(StandInHostTest, AppWallOpensAsAnOverlayWithItsGames) {
     startHost();
     AppWallAPI::open();

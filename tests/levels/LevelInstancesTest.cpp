@@ -2,6 +2,7 @@
 // from its first scene to its report, with its own names, its own badged clothes and the same
 // advertisements, events and mini game.
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ void LevelInstanceTest::playsUnderItsOwnNames(int n) {
     const LevelNames names(n);
     Level* level = enter(n);
     ASSERT_NE(level, nullptr);
+    // Wanted foods 6, 2 and 9 (both badged foods); the recipe 3, 7 and 1.
+    std::deque<double> chances = {5.1 / 9, 1.1 / 9, 8.1 / 9, 2.1 / 8, 6.1 / 8, 0.1 / 8};
+    context().setRandom([&] {
+        double r = chances.empty() ? 0.5 : chances.front();
+        if (!chances.empty()) chances.pop_front();
+        return r;
+    });
     EXPECT_EQ(level->levelID(), names.moduleId());
     EXPECT_EQ(sentCount(GameEvent::LEVEL_START), 1);
     // Its track and its five effects, under its own names.
@@ -79,10 +87,11 @@ void LevelInstanceTest::playsUnderItsOwnNames(int n) {
     EXPECT_EQ(sceneEnds,
               (std::vector<std::string>{names.partOneOver(), names.partTwoOver(), names.partThreeOver()}));
     EXPECT_EQ(level_road::miniLog().results, (std::vector<bool>{false, true}));
-    // Two scene changes, two advertisements; the badges of an outfit, tool7, tool13 and tool9
-    // (and of any badged food that was wanted) each asked for one embedded advertisement.
-    EXPECT_EQ(host.count(HostCommand::SHOW_SCENE_CHANGE_AD), 2u);
-    EXPECT_GE(host.count(HostCommand::SHOW_EMBED_UI_AD), 4u);
+    // Every advertisement, in order: the badges of an outfit and of foods 6 and 9, a scene
+    // change, the badge of tool7, a scene change, the badges of tool13 and tool9.
+    const std::string embed = HostCommand::SHOW_EMBED_UI_AD, change = HostCommand::SHOW_SCENE_CHANGE_AD;
+    EXPECT_EQ(commands({embed, change}),
+              (std::vector<std::string>{embed, embed, embed, change, embed, change, embed, embed}));
     // The reminder was asked for under this level's own flag.
     EXPECT_TRUE(
         IO::readData(std::string(GameModuleBase::LOCAL_NOTIFICATION_FLAG) + names.moduleId()).isBool());

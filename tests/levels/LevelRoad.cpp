@@ -51,9 +51,9 @@ LevelRoadTest::LevelRoadTest() : ScenePlayTest(false) {
     levelSelect = rt::make<rt::Sprite>();
     main->push(levelSelect);
     for (int n = pramvale::LevelNames::FIRST_LEVEL; n <= pramvale::LevelNames::LAST_LEVEL; ++n)
-        main->addLevel(rt::make<LevelModule>(levelId(n), levelId(n) + ".pack"));
-    main->addSmartGame(
-        rt::make<SmartGameModule>(pramvale::Level::SMART_GAME_ID, level_road::STAND_IN_MINI_FILE));
+        main->addLevel(rt::make<LevelModule>(levelId(n), levelId(n) + ".pack", levelId(n)));
+    main->addSmartGame(rt::make<SmartGameModule>(
+        pramvale::Level::SMART_GAME_ID, level_road::STAND_IN_MINI_FILE, level_road::STAND_IN_MINI_CLASS));
 
     for (const char* type : {GameEvent::LEVEL_START, GameEvent::LEVEL_QUIT, GameEvent::LEVEL_PRE_COMPLETE,
                              GameEvent::SMART_GAME_START, GameEvent::SMART_GAME_SUCCESS,

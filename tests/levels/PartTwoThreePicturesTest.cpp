@@ -1,8 +1,9 @@
-// Key moments of scenes two and three on level 1's own art, drawn headless and held to
-// reference pictures: scene two with its chain under way, with a held tool's tip marker and with the bone
-// panel; scene three with its left tray, with its bottom tray, and with the mini-game icon beside the
-// breathing mother. UPDATE_REFERENCE_PICTURES writes the references anew (after a deliberate change of the
-// art); every run leaves its pictures, at the screen's size, in the temporary folder.
+// Key moments of scenes two and three on each level's own art, drawn headless and held to that
+// level's reference pictures: scene two with its chain under way, with a held tool's tip marker
+// and with the bone panel; scene three with its left tray, with its bottom tray, and with the
+// mini-game icon beside the breathing mother. UPDATE_REFERENCE_PICTURES writes the references
+// anew (after a deliberate change of the art); every run leaves its pictures, at the screen's
+// size, in the temporary folder.
 #include <filesystem>
 
 #include "ScenePlay.h"
@@ -14,25 +15,28 @@
 
 namespace {
 
-std::filesystem::path referenceDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "reference";
+std::filesystem::path referenceDir(int level) {
+    return std::filesystem::path(__FILE__).parent_path() / "reference" / ("level" + std::to_string(level));
 }
 
-class PartTwoThreePicturesTest : public ScenePlayTest {
+class PartTwoThreePicturesTest : public ScenePlayTest, public ::testing::WithParamInterface<int> {
   protected:
     // A release run: the app-wall button waits for the host's icons instead of a grey square.
-    PartTwoThreePicturesTest() : ScenePlayTest(false) { loadLevel(level_test::levelPack(1)); }
+    PartTwoThreePicturesTest() : ScenePlayTest(false) {
+        loadLevel(level_test::levelPack(GetParam()), GetParam());
+    }
 
     void expectLooksLike(const std::string& moment) {
+        const std::string name = moment + "_level" + std::to_string(GetParam());
         const rt::Image got = rt::screenshot(game.stage(), 375, 512);
         rt::writePng(rt::screenshot(game.stage(), 750, 1024),
-                     (std::filesystem::temp_directory_path() / (moment + ".png")).string());
-        reference_picture::expectLooksLike(got, referenceDir() / (moment + ".png"),
-                                           std::filesystem::temp_directory_path() / (moment + "_actual.png"));
+                     (std::filesystem::temp_directory_path() / (name + ".png")).string());
+        reference_picture::expectLooksLike(got, referenceDir(GetParam()) / (moment + ".png"),
+                                           std::filesystem::temp_directory_path() / (name + "_actual.png"));
     }
 };
 
-TEST_F(PartTwoThreePicturesTest, SceneTwoChainAndBonePanel) {
+TEST_P(PartTwoThreePicturesTest, SceneTwoChainAndBonePanel) {
     std::shared_ptr<pramvale::PartTwo> two;
     {
         ModuleSpace::Scope scope(*space);
@@ -73,7 +77,7 @@ TEST_F(PartTwoThreePicturesTest, SceneTwoChainAndBonePanel) {
     expectLooksLike("part_two_bone_panel");
 }
 
-TEST_F(PartTwoThreePicturesTest, SceneThreeTraysAndTheMiniGameIcon) {
+TEST_P(PartTwoThreePicturesTest, SceneThreeTraysAndTheMiniGameIcon) {
     std::shared_ptr<pramvale::PartThree> three;
     {
         ModuleSpace::Scope scope(*space);
@@ -102,5 +106,10 @@ TEST_F(PartTwoThreePicturesTest, SceneThreeTraysAndTheMiniGameIcon) {
     wait(2500);
     expectLooksLike("part_three_game_icon");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PartTwoThreePicturesTest, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Level" + std::to_string(p.param);
+                         });
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Five moments of scene one on level 1's own art, drawn headless and held to reference
-// pictures: the mother arrived, the clothes pop-up, the food bar, the juicer, the scan. With
-// UPDATE_REFERENCE_PICTURES set the references are written anew (after a deliberate change of
-// the art); every run also leaves its pictures in the temporary folder to look at.
+// Five moments of scene one on each level's own art, drawn headless and held to that level's
+// reference pictures: the mother arrived, the clothes pop-up, the food bar, the juicer, the
+// scan. With UPDATE_REFERENCE_PICTURES set the references are written anew (after a deliberate
+// change of the art); every run also leaves its pictures in the temporary folder to look at.
 #include <deque>
 #include <filesystem>
 
@@ -11,35 +11,37 @@
 
 namespace {
 
-std::filesystem::path referenceDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "reference";
+std::filesystem::path referenceDir(int level) {
+    return std::filesystem::path(__FILE__).parent_path() / "reference" / ("level" + std::to_string(level));
 }
 
 }  // namespace
 
-class PartOnePicturesTest : public PartOnePlayTest {
+class PartOnePicturesTest : public PartOnePlayTest, public ::testing::WithParamInterface<int> {
   protected:
     // A release run: the app-wall button shows the host's icons (none here), not a grey square.
     PartOnePicturesTest() : PartOnePlayTest(false) {}
 
     // The stage at the design size, compared with its reference (or written as the reference).
     void expectLooksLike(const std::string& moment) {
+        const int level = GetParam();
+        const std::string name = "part_one_" + moment + "_level" + std::to_string(level);
         const rt::Image got = rt::screenshot(game.stage(), 375, 512);
-        const auto large = std::filesystem::temp_directory_path() / ("part_one_" + moment + ".png");
+        const auto large = std::filesystem::temp_directory_path() / (name + ".png");
         rt::writePng(rt::screenshot(game.stage(), 750, 1024), large.string());
-        reference_picture::expectLooksLike(
-            got, referenceDir() / ("part_one_" + moment + ".png"),
-            std::filesystem::temp_directory_path() / ("part_one_" + moment + "_actual.png"));
+        reference_picture::expectLooksLike(got, referenceDir(level) / ("part_one_" + moment + ".png"),
+                                           std::filesystem::temp_directory_path() / (name + "_actual.png"));
     }
 };
 
-TEST_F(PartOnePicturesTest, FiveMomentsLookAsTheyDid) {
-    auto pack = rt::ArtPack::open(level_test::levelPack(1));
+TEST_P(PartOnePicturesTest, FiveMomentsLookAsTheyDid) {
+    const int level = GetParam();
+    auto pack = rt::ArtPack::open(level_test::levelPack(level));
     for (const char* needed :
          {"bg", "body1", "doctor", "toolMc1", "clothesPanel", "foodBar", "panel_3", "scanningMc"})
-        if (!pack->hasSymbol(pramvale::LevelNames(1).of(needed)))
-            FAIL() << "level 1's pack does not hold its " << needed;
-    loadLevel(level_test::levelPack(1));
+        if (!pack->hasSymbol(pramvale::LevelNames(level).of(needed)))
+            FAIL() << "level " << level << "'s pack does not hold its " << needed;
+    loadLevel(level_test::levelPack(level), level);
     // Wanted foods 4, 2, 8; the recipe 2, 5, 7.
     std::deque<double> chances = {3.1 / 9, 1.1 / 9, 7.1 / 9, 1.1 / 8, 4.1 / 8, 6.1 / 8};
     context().setRandom([&] {
@@ -94,3 +96,8 @@ TEST_F(PartOnePicturesTest, FiveMomentsLookAsTheyDid) {
     expectLooksLike("scan");
     release(game.stage().pointer());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PartOnePicturesTest, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Level" + std::to_string(p.param);
+                         });

@@ -154,20 +154,41 @@ TEST_F(PartOneTest, ClothesItemsChooseByTheirThirdCharacterAndBadgesAreBackAtEve
     EXPECT_EQ(motherPart("clothes").as<rt::Clip>()->currentFrame(), 4);
 }
 
-TEST_F(PartOneTest, LevelThreeBadgesMc3AndMc4Only) {
-    useLevel(3);
+// Level N badges mcN (picture "getfree_mc4") and mcN+1 ("getfree_mc5"); every other item
+// chooses without asking for an advertisement. Each item is tried on a fresh opening.
+class ClothesBadgesTest : public PartOneTest, public ::testing::WithParamInterface<int> {
+  protected:
+    ClothesBadgesTest() { useLevel(GetParam()); }
+};
+
+TEST_P(ClothesBadgesTest, EachLevelBadgesItsOwnTwoClothes) {
+    const int level = GetParam();
     openScene();
     greet();
-    for (const char* item : {"mc1", "mc2", "mc5", "mc3", "mc4"}) {
+    ASSERT_FALSE(HasFatalFailure());
+    for (int item = 1; item <= 5; ++item) {
+        SCOPED_TRACE("mc" + std::to_string(item));
+        const char* badge = item == level       ? PartOne::CLOTHES_BADGE_4
+                            : item == level + 1 ? PartOne::CLOTHES_BADGE_5
+                                                : nullptr;
         openClothes();
-        click(clothesItem(item));
+        ASSERT_FALSE(HasFatalFailure());
+        const std::size_t before = commands().size();
+        click(clothesItem("mc" + std::to_string(item)));
+        const std::vector<std::string> all = commands();
+        const std::vector<std::string> asked(all.begin() + long(before), all.end());
+        EXPECT_EQ(asked, badge ? std::vector<std::string>{HostCommand::SHOW_EMBED_UI_AD}
+                               : std::vector<std::string>{});
+        for (const char* picture : {PartOne::CLOTHES_BADGE_4, PartOne::CLOTHES_BADGE_5})
+            EXPECT_EQ(scene->clothesPanel()->childByName(picture)->visible(), picture != badge) << picture;
+        EXPECT_EQ(motherPart("clothes").as<rt::Clip>()->currentFrame(), item) << "the tap chose it";
         wait(400);
     }
-    EXPECT_EQ(commands(),
-              (std::vector<std::string>{HostCommand::SHOW_EMBED_UI_AD, HostCommand::SHOW_EMBED_UI_AD}));
-    EXPECT_EQ(events.front(), "timerPanelStart");
-    EXPECT_EQ(context().names().partOneOver(), "PV027_Pramvale_3_PartOneOver");
+    EXPECT_EQ(context().names().partOneOver(), "PV027_Pramvale_" + std::to_string(level) + "_PartOneOver");
 }
+
+INSTANTIATE_TEST_SUITE_P(FourLevels, ClothesBadgesTest, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 TEST_F(PartOneTest, DoubleTapsOnTheTrayOpenOnePanelEach) {
     scriptFoodsAndRecipe();

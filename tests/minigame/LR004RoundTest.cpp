@@ -167,7 +167,20 @@ TEST_F(LR004RoundTest, TheEndOfTheTimeFailsWithBlocksLeft) {
     EXPECT_NE(popupPanel(LR004::FAIL_POPUP_ID), nullptr);
 }
 
+// The side a block shows, or 0.
+int sideOf(const rt::DisplayObject& block) {
+    auto* container = block.as<rt::Container>();
+    if (container && container->childByName("leftBlock")) return LR004::LEFT;
+    if (container && container->childByName("rightBlock")) return LR004::RIGHT;
+    return 0;
+}
+
 TEST_F(LR004RoundTest, PlayingAgainAfterAFailureStartsAtOnceWithANewStack) {
+    // Draw n makes a left block when n * 7 mod 11 is below 5: no run of the pattern repeats
+    // within one stack's 40 draws, so an old stack shown again would not match.
+    int draws = 0;
+    auto sideOfDraw = [](int n) { return (n * 7) % 11 < 5 ? LR004::LEFT : LR004::RIGHT; };
+    LR004::setRandomSource([&] { return sideOfDraw(draws++) == LR004::LEFT ? 0.2 : 0.8; });
     LR004& g = startPlaying();
     sortBlocks(3);
     rt::Container* firstScreen = &playScreen();
@@ -178,13 +191,20 @@ TEST_F(LR004RoundTest, PlayingAgainAfterAFailureStartsAtOnceWithANewStack) {
     const rt::Point at = again.stageBounds().center();
     headless.tap(at);
     advance(50);
+    const int clicks = timesPlayed("Sound_Click1");
     headless.tap(at);
+    EXPECT_EQ(timesPlayed("Sound_Click1"), clicks) << "the closing panel's button felt a second press";
     EXPECT_EQ(g.phase(), Phase::Playing);
     EXPECT_NE(&playScreen(), firstScreen);
     EXPECT_EQ(g.numChildren(), 1u);
     EXPECT_EQ(countText(), "00/40");
     EXPECT_EQ(timeText(), "00:40");
-    EXPECT_EQ(stackHolder().numChildren(), 40u);
+    // The new stack is the next 40 draws, bottom first, every block of it shown.
+    EXPECT_EQ(draws, 80);
+    std::vector<int> shown, drawn;
+    for (const auto& block : stackHolder().children()) shown.push_back(block->visible() ? sideOf(*block) : 0);
+    for (int n = 40; n < 80; ++n) drawn.push_back(sideOfDraw(n));
+    EXPECT_EQ(shown, drawn);
     EXPECT_EQ(PropertyManager::getProperty(LR004::PROMPT_POPUP_ID), nullptr);
     EXPECT_EQ(timesPlayed(READY_GO), 1);  // only the first round's
     advance(950);
@@ -194,6 +214,9 @@ TEST_F(LR004RoundTest, PlayingAgainAfterAFailureStartsAtOnceWithANewStack) {
     advance(400);
     EXPECT_FALSE(anyPopupOpen());
     EXPECT_EQ(thingsOnStageBesideTheGame(), 0u);
+    // The game judges by the stack on the screen: sorting the rest wins.
+    sortBlocks(38);
+    EXPECT_EQ(g.phase(), Phase::Won);
 }
 
 TEST_F(LR004RoundTest, EveryStackIsDrawnAnewAndMayHoldOneSideOnly) {
@@ -287,9 +310,12 @@ TEST_F(LR004RoundTest, TapsWhileTheCloseButtonsExitWaitsChangeNothing) {
     sortBlocks(39);
     tap(control(art::kCloseButton));
     advance(200);
+    const int pengs = timesPlayed(PENG), clicks = timesPlayed("Sound_Click1");
     tapWrongSide();
     sortBlocks(1);  // the last block: no win now
     tap(control(art::kCloseButton));
+    EXPECT_EQ(timesPlayed(PENG), pengs);  // no press feel, no sound: the controls take nothing
+    EXPECT_EQ(timesPlayed("Sound_Click1"), clicks);
     advance(1000);
     EXPECT_EQ(g.phase(), Phase::Leaving);
     EXPECT_EQ(hostCount(AD), 1u);
@@ -308,11 +334,16 @@ TEST_F(LR004RoundTest, TapsWhileTheSuccessPanelsExitWaitsChangeNothing) {
     const rt::Point reset = panelButton(LR004::SUCCESS_POPUP_ID, art::kResetButton).stageBounds().center();
     headless.tap(done);
     advance(100);
-    // The panel is closing: neither of its buttons answers again.
+    const int pengs = timesPlayed(PENG), clicks = timesPlayed("Sound_Click1");
+    // The panel is closing: neither of its buttons answers again, not even with a press feel.
     headless.tap(reset);
     headless.tap(done);
     advance(400);
     tap(control(art::kCloseButton));
+    tap(control(art::kLeftButton));
+    tap(control(art::kRightButton));
+    EXPECT_EQ(timesPlayed(PENG), pengs);
+    EXPECT_EQ(timesPlayed("Sound_Click1"), clicks);
     advance(500);
     EXPECT_EQ(g.phase(), Phase::Leaving);
     EXPECT_EQ(hostCount(AD), 1u);

@@ -91,8 +91,8 @@ TestLevel& MiniGameTest::startLevel() {
     GameInfo::init(headless.stage(), 375, 512, false);
     main = rt::make<TestMain>();
     headless.stage().addChild(main);
-    levelLoader = rt::make<LevelModule>("level_1", TestLevel::PACK);
-    miniLoader = rt::make<SmartGameModule>(LR004::GAME_ID, art::kPackFile);
+    levelLoader = rt::make<LevelModule>("level_1", TestLevel::PACK, TestLevel::CLASS_NAME);
+    miniLoader = rt::make<SmartGameModule>(LR004::GAME_ID, art::kPackFile, LR004::GAME_ID);
     main->addLevel(levelLoader);
     main->addSmartGame(miniLoader);
     listenToGame(*miniLoader);  // the mini game's events rise through its loader

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/display.h"
 #include "rt/event.h"
 
 namespace {
@@ -73,6 +74,56 @@ TEST(Events, StopImmediatelyAndErrorsAreContained) {
     rt::setErrorSink(nullptr);
     EXPECT_EQ(errors, (std::vector<std::string>{"boom"}));
     EXPECT_EQ(after, 0);
+}
+
+// A bubbling event through target, middle and top, two listeners on each, stopped by the first
+// listener of one of them: a stop lets that object's other listener run and no object above it;
+// a stop-immediately ends delivery there and then. The next event goes all the way again.
+TEST(Events, StopAndStopImmediatelyAlongABubblingPath) {
+    enum class How { Stop, StopNow };
+    struct Case {
+        const char* at;
+        How how;
+        std::vector<std::string> heard;
+    };
+    const std::vector<std::string> all = {"target a", "target b", "middle a", "middle b", "top a", "top b"};
+    const Case cases[] = {
+        {"target", How::Stop, {"target a", "target b"}},
+        {"target", How::StopNow, {"target a"}},
+        {"middle", How::Stop, {"target a", "target b", "middle a", "middle b"}},
+        {"middle", How::StopNow, {"target a", "target b", "middle a"}},
+        {"top", How::Stop, all},
+        {"top", How::StopNow, {"target a", "target b", "middle a", "middle b", "top a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + (c.how == How::Stop ? " stop" : " stop-immediately"));
+        auto top = rt::make<rt::Sprite>(), middle = rt::make<rt::Sprite>(), target = rt::make<rt::Sprite>();
+        top->addChild(middle);
+        middle->addChild(target);
+        std::vector<std::string> heard;
+        bool stopping = true;
+        for (auto& [name, object] : {std::pair{"target", target.get()}, std::pair{"middle", middle.get()},
+                                     std::pair{"top", top.get()}}) {
+            const std::string who = name;
+            const bool stopsHere = who == c.at;
+            object->on("ping", [&, who, stopsHere](Event& e) {
+                heard.push_back(who + " a");
+                EXPECT_EQ(e.target(), target.get());
+                if (!stopsHere || !stopping) return;
+                if (c.how == How::Stop)
+                    e.stopPropagation();
+                else
+                    e.stopImmediatePropagation();
+            });
+            object->on("ping", [&, who](Event&) { heard.push_back(who + " b"); });
+        }
+        target->dispatch("ping", true);
+        EXPECT_EQ(heard, c.heard);
+        heard.clear();
+        stopping = false;
+        target->dispatch("ping", true);
+        EXPECT_EQ(heard, all) << "a new event is not stopped";
+    }
 }
 
 TEST(Events, CloneCopiesTypeAndFlagsButNotDelivery) {

@@ -67,10 +67,12 @@ class Gatherer {
         } catch (const std::exception& e) {
             throw ArtError(pack_, "", kLibraryFile, std::string("is not valid JSON: ") + e.what());
         }
+        params_ = params;
+        applyTheme(source);
         mergeIncludes(source);
         Json library;
         try {
-            library = substituteAll(source, params);
+            library = substituteAll(source, params_);
         } catch (const std::invalid_argument& e) {
             throw ArtError(pack_, "", kLibraryFile, e.what());
         }
@@ -82,6 +84,46 @@ class Gatherer {
     }
 
   private:
+    // "theme" names a JSON file of the folder (its name may use the pack's parameters) whose
+    // "params" add more parameters: the colours and prop files that give one module of a shared
+    // source its own look. A theme may not change a parameter the build gives.
+    void applyTheme(Json& library) {
+        if (!library.is_object() || !library.contains("theme")) return;
+        const Json entry = library["theme"];
+        library.erase("theme");
+        if (!entry.is_string()) throw ArtError(pack_, "", "theme", "must be a file name");
+        std::string file;
+        try {
+            file = substitute(entry.get<std::string>(), params_);
+        } catch (const std::invalid_argument& e) {
+            throw ArtError(pack_, "", "theme", e.what());
+        }
+        Json theme;
+        try {
+            theme = rt::art_detail::parseStrictJson(sourceFile(file, "", "theme"));
+        } catch (const ArtError&) {
+            throw;
+        } catch (const rt::art_detail::DuplicateKey& e) {
+            throw ArtError(pack_, "", file + ": " + e.path,
+                           "is given twice in its object; only one can count");
+        } catch (const std::exception& e) {
+            throw ArtError(pack_, "", file, std::string("is not valid JSON: ") + e.what());
+        }
+        if (!theme.is_object()) throw ArtError(pack_, "", file, "must hold an object");
+        for (auto it = theme.begin(); it != theme.end(); ++it)
+            if (it.key() != "comment" && it.key() != "params")
+                throw ArtError(pack_, "", file + ": " + it.key(), "is not allowed in a theme");
+        if (!theme.contains("params") || !theme["params"].is_object())
+            throw ArtError(pack_, "", file + ": params", "must be an object of names to texts");
+        for (auto it = theme["params"].begin(); it != theme["params"].end(); ++it) {
+            const std::string field = file + ": params." + it.key();
+            if (!it.value().is_string()) throw ArtError(pack_, "", field, "must be a text");
+            if (params_.count(it.key()) != 0)
+                throw ArtError(pack_, "", field, "is given by the build already; a theme may not change it");
+            params_[it.key()] = it.value().get<std::string>();
+        }
+    }
+
     // A large library can be split into parts: "include" lists JSON files of the folder, each
     // holding more "symbols" and "sounds". They are merged here, so a pack holds one library.
     void mergeIncludes(Json& library) {
@@ -149,9 +191,18 @@ class Gatherer {
         return *data;
     }
 
+    // SVG files take the parameters too, so a theme can colour them.
     void copyFile(const std::string& file, const std::string& field) {
         if (files_.count(file) != 0) return;
-        files_[file] = sourceFile(file, symbolOfPath(field), field);
+        std::string data = sourceFile(file, symbolOfPath(field), field);
+        if (file.size() > 4 && file.substr(file.size() - 4) == ".svg") {
+            try {
+                data = substitute(data, params_, file);
+            } catch (const std::invalid_argument& e) {
+                throw ArtError(pack_, symbolOfPath(field), field, e.what());
+            }
+        }
+        files_[file] = std::move(data);
     }
 
     // Recipes become WAV files; the library then names the WAV.
@@ -206,6 +257,7 @@ class Gatherer {
     }
 
     std::string folder_, pack_;
+    Params params_;
     PackFiles files_;
 };
 

@@ -11,20 +11,29 @@ std::pair<std::string, std::string> parseParam(const std::string& text) {
     return {text.substr(0, eq), text.substr(eq + 1)};
 }
 
-std::string substitute(const std::string& text, const Params& params) {
+namespace {
+
+// A whole SVG file is too long to quote in a message; its start says where it is.
+std::string quoted(const std::string& text) {
+    constexpr std::size_t kLongest = 80;
+    return "\"" + (text.size() <= kLongest ? text : text.substr(0, kLongest) + "...") + "\"";
+}
+
+}  // namespace
+
+std::string substitute(const std::string& text, const Params& params, const std::string& name) {
+    const std::string what = name.empty() ? quoted(text) : name;
     std::string out;
     std::size_t pos = 0;
     while (true) {
         std::size_t open = text.find("${", pos);
         if (open == std::string::npos) break;
         std::size_t close = text.find('}', open + 2);
-        if (close == std::string::npos)
-            throw std::invalid_argument("\"" + text + "\" has a ${ without its }");
+        if (close == std::string::npos) throw std::invalid_argument(what + " has a ${ without its }");
         std::string key = text.substr(open + 2, close - open - 2);
         auto it = params.find(key);
         if (it == params.end())
-            throw std::invalid_argument("\"" + text + "\" uses ${" + key +
-                                        "}, and this pack has no value for it");
+            throw std::invalid_argument(what + " uses ${" + key + "}, and this pack has no value for it");
         out += text.substr(pos, open - pos) + it->second;
         pos = close + 1;
     }

@@ -13,8 +13,8 @@ using Params = std::map<std::string, std::string>;
 std::pair<std::string, std::string> parseParam(const std::string& text);
 
 // Fills the placeholders of one string. Throws std::invalid_argument naming a placeholder that
-// has no value or is not closed.
-std::string substitute(const std::string& text, const Params& params);
+// has no value or is not closed, and the text (or, for a whole file, `name`).
+std::string substitute(const std::string& text, const Params& params, const std::string& name = "");
 
 // Fills every string of a JSON value, object keys included. Errors name the JSON path.
 nlohmann::json substituteAll(const nlohmann::json& value, const Params& params, const std::string& path = "");

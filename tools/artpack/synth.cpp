@@ -251,7 +251,7 @@ void renderVoice(const Voice& v, std::vector<double>& mix, bool loop) {
         if (!loop && at >= long(n)) break;
         const double t = double(i) / kSampleRate;
         const double progress = v.held > 0 ? std::min(1.0, t / v.held) : 1;
-        double s;
+        double s = 0;
         if (v.noise) {
             state ^= state << 13, state ^= state >> 17, state ^= state << 5;
             double white = double(state) / 2147483648.0 - 1;

@@ -4,6 +4,9 @@
 //   artview PACK SYMBOL [--scale=S]               shows the symbol in a window, playing
 //   artview PACK SYMBOL --png=DIR [--frames=N] [--scale=S]
 //                                                 writes DIR/SYMBOL_001.png ... (transparent)
+//   artview --sheet=OUT.png [--columns=N] [--shrink=K] PICTURE.png...
+//                                                 lays the pictures out in a grid of N columns
+//                                                 (default 4), each shrunk K times (default 1)
 //
 // PACK is a packed module file, or an unpacked folder whose sounds are WAV files (art sources
 // with sound recipes need packing with artpack first). The view is sized to everything
@@ -13,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "contact_sheet.h"
 #include "rt/art_pack.h"
 #include "rt/clip.h"
 #include "rt/loop.h"
@@ -30,10 +35,15 @@ struct Args {
     std::string pack, symbol, pngDir;
     double scale = 2;
     int frames = 0;  // 0: the symbol's own frame count
+    std::string sheet;
+    std::vector<std::string> pictures;
+    int columns = 4, shrink = 1;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
-    std::fprintf(stderr, "artview: %s\nusage: artview PACK [SYMBOL [--scale=S] [--png=DIR [--frames=N]]]\n",
+    std::fprintf(stderr,
+                 "artview: %s\nusage: artview PACK [SYMBOL [--scale=S] [--png=DIR [--frames=N]]]\n"
+                 "       artview --sheet=OUT.png [--columns=N] [--shrink=K] PICTURE.png...\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -50,8 +60,18 @@ Args parse(int argc, char** argv) {
         } else if (arg.rfind("--frames=", 0) == 0) {
             a.frames = std::atoi(arg.c_str() + 9);
             if (a.frames <= 0 || a.frames > 10000) usage("--frames wants a count from 1 to 10000");
+        } else if (arg.rfind("--sheet=", 0) == 0) {
+            a.sheet = arg.substr(8);
+        } else if (arg.rfind("--columns=", 0) == 0) {
+            a.columns = std::atoi(arg.c_str() + 10);
+            if (a.columns <= 0 || a.columns > 100) usage("--columns wants a count from 1 to 100");
+        } else if (arg.rfind("--shrink=", 0) == 0) {
+            a.shrink = std::atoi(arg.c_str() + 9);
+            if (a.shrink <= 0 || a.shrink > 16) usage("--shrink wants a factor from 1 to 16");
         } else if (arg.rfind("--", 0) == 0) {
             usage("unknown option " + arg);
+        } else if (!a.sheet.empty()) {
+            a.pictures.push_back(arg);
         } else if (a.pack.empty()) {
             a.pack = arg;
         } else if (a.symbol.empty()) {
@@ -60,7 +80,12 @@ Args parse(int argc, char** argv) {
             usage("one symbol at a time");
         }
     }
-    if (a.pack.empty()) usage("which pack?");
+    if (!a.sheet.empty()) {
+        if (a.pictures.empty()) usage("--sheet wants the pictures to lay out");
+        if (!a.pack.empty()) usage("--sheet comes before the pictures");
+    } else if (a.pack.empty()) {
+        usage("which pack?");
+    }
     return a;
 }
 
@@ -149,10 +174,30 @@ int show(const rt::ArtPack& pack, const Args& a) {
     return 0;
 }
 
+int writeSheet(const Args& a) {
+    std::vector<rt::Image> pictures;
+    for (const auto& path : a.pictures) {
+        auto picture = rt::readPng(path);
+        if (!picture) {
+            std::fprintf(stderr, "artview: cannot read the picture %s\n", path.c_str());
+            return 1;
+        }
+        pictures.push_back(std::move(*picture));
+    }
+    const rt::Image sheet = artview::contactSheet(pictures, a.columns, a.shrink);
+    if (!rt::writePng(sheet, a.sheet)) {
+        std::fprintf(stderr, "artview: cannot write %s\n", a.sheet.c_str());
+        return 1;
+    }
+    std::printf("%zu pictures in %s, %d x %d\n", pictures.size(), a.sheet.c_str(), sheet.width, sheet.height);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Args a = parse(argc, argv);
+    if (!a.sheet.empty()) return writeSheet(a);
     std::shared_ptr<rt::ArtPack> pack;
     try {
         pack = openPack(a.pack);

@@ -4,12 +4,14 @@
 // launcher's own, so the debug wipe at start never touches a player's data. In a window the
 // stand-in host shows the advertisements and messages the level asks for.
 //
-//   level_play [--level=N] [--app-dir=DIR] [--storage=DIR] [--size=WxH]
+//   level_play [--level=N] [--app-dir=DIR] [--storage=DIR] [--size=WxH | --device=DEVICE]
 //              [--screenshot=PATH [--after=MS]] [--headless] [--host-settings=FILE]
 //
 // --level        which level, 1 to 4 (1 when left out)
 // --app-dir      the folder that holds "swfs/" (the build's own when left out)
 // --storage      where the run keeps its data (beside the game's, named "-level-play")
+// --size         the screen in pixels (the display's density)
+// --device       phone, tablet or WIDTHxHEIGHT@DPI: that device's screen and density
 // --screenshot   writes the frame at --after milliseconds (3000 when left out) as a PNG and ends
 // --headless     no window and no host: a manual clock moves straight to the screenshot
 //                (needs --screenshot)
@@ -26,6 +28,7 @@
 #include "game/LoaderModule.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
+#include "rt/device.h"
 #include "rt/headless.h"
 #include "rt/loop.h"
 #include "rt/render.h"
@@ -45,17 +48,18 @@ struct Args {
     std::string appDir;
     std::string storage;
     int width = 0, height = 0;
+    double dpi = 0;
     std::string screenshot;
     std::int64_t afterMs = DEFAULT_SCREENSHOT_AFTER_MS;
     bool headless = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
-    std::fprintf(
-        stderr,
-        "level_play: %s\nusage: level_play [--level=N] [--app-dir=DIR] [--storage=DIR] [--size=WxH]\n"
-        "                  [--screenshot=PATH [--after=MS]] [--headless]\n",
-        problem.c_str());
+    std::fprintf(stderr,
+                 "level_play: %s\nusage: level_play [--level=N] [--app-dir=DIR] [--storage=DIR]\n"
+                 "                  [--size=WxH | --device=phone|tablet|WIDTHxHEIGHT@DPI]\n"
+                 "                  [--screenshot=PATH [--after=MS]] [--headless]\n",
+                 problem.c_str());
     std::exit(2);
 }
 
@@ -84,6 +88,12 @@ Args parse(int argc, char** argv) {
             if (std::sscanf(value("--size=").c_str(), "%dx%d", &a.width, &a.height) != 2 || a.width <= 0 ||
                 a.height <= 0)
                 usage("--size wants WIDTHxHEIGHT, like 750x1024");
+        } else if (startsWith("--device=")) {
+            const auto device = rt::parseDevice(value("--device="));
+            if (!device) usage("--device wants phone, tablet or WIDTHxHEIGHT@DPI");
+            a.width = device->width;
+            a.height = device->height;
+            a.dpi = device->dpi;
         } else if (startsWith("--screenshot=")) {
             a.screenshot = value("--screenshot=");
             if (a.screenshot.empty()) usage("--screenshot wants a file name");
@@ -124,6 +134,7 @@ void setUpSystem(const Args& args, int screenW, int screenH) {
     if (screenW > 0) {
         facts.fullScreenWidth = screenW;
         facts.fullScreenHeight = screenH;
+        facts.dpi = args.dpi;
     }
     rt::setSystemFacts(facts);
 }
@@ -157,10 +168,19 @@ int runInWindow(const Args& args, int argc, char** argv) {
     options.title = "Pramvale - level " + std::to_string(args.level);
     options.width = args.width;
     options.height = args.height;
+    options.dpi = args.dpi;
     if (!args.screenshot.empty()) {
         options.screenshotAfterMs = args.afterMs;
         options.screenshotPath = args.screenshot;
     }
+    rt::Loop loop(std::make_shared<rt::SteadyClock>());
+    loop.setStage(stage.get());
+    const std::filesystem::path programFolder = std::filesystem::path(argv[0]).parent_path();
+    StandInHost host(HostSettings::load(hostSettingsPath(argc, argv, programFolder)),
+                     StandInHost::folderIn(rt::systemFacts().storageFolder), DESIGN_WIDTH, DESIGN_HEIGHT);
+    // The host's banner has a strip of its own below the level's picture.
+    options.strip = host.overlay()->bannerStrip();
+    options.stripHeight = HostOverlay::BANNER_STRIP_HEIGHT;
     std::unique_ptr<rt::SdlWindow> window;
     try {
         window = std::make_unique<rt::SdlWindow>(*stage, options);
@@ -171,12 +191,6 @@ int runInWindow(const Args& args, int argc, char** argv) {
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::fprintf(stderr, "level_play: sound is off (%s)\n", problem.c_str());
     rt::warmTextRendering();
-
-    rt::Loop loop(std::make_shared<rt::SteadyClock>());
-    loop.setStage(stage.get());
-    const std::filesystem::path programFolder = std::filesystem::path(argv[0]).parent_path();
-    StandInHost host(HostSettings::load(hostSettingsPath(argc, argv, programFolder)),
-                     StandInHost::folderIn(rt::systemFacts().storageFolder), DESIGN_WIDTH, DESIGN_HEIGHT);
     {
         pramvale::LevelStandalone level(*stage, pramvale::LevelStandalone::moduleFileOf(args.level));
         stage->addChild(host.overlay());

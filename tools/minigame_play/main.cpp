@@ -3,6 +3,7 @@
 // on its own, and closes when the mini game asks to leave, printing the result.
 //
 //   minigame_play [--app-dir <folder holding swfs/>] [--size <width>x<height>]
+//                 [--device=phone|tablet|<width>x<height>@<dpi>]
 //                 [--screenshot <ms> <file.png>] [--host-settings <file>]
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "game/LoaderModule.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
+#include "rt/device.h"
 #include "rt/loop.h"
 #include "rt/render.h"
 #include "rt/sdl_audio.h"
@@ -33,15 +35,16 @@ constexpr double FRAME_RATE = 30;  // the art's animations are made for 30 frame
 struct Options {
     std::filesystem::path appDir = GAME_APP_DIR;
     int width = 0, height = 0;
+    double dpi = 0;
     std::int64_t screenshotAfterMs = -1;
     std::string screenshotPath;
 };
 
 int usage(const char* program) {
-    std::cerr
-        << "usage: " << program
-        << " [--app-dir <folder holding swfs/>] [--size <width>x<height>] [--screenshot <ms> <file.png>]"
-           " [--host-settings <file>]\n";
+    std::cerr << "usage: " << program
+              << " [--app-dir <folder holding swfs/>] [--size <width>x<height>]\n"
+                 "       [--device=phone|tablet|<width>x<height>@<dpi>] [--screenshot <ms> <file.png>]"
+                 " [--host-settings <file>]\n";
     return 2;
 }
 
@@ -59,6 +62,15 @@ Options parse(int argc, char** argv) {
             const std::string size = next();
             if (std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0)
                 throw std::invalid_argument("--size takes <width>x<height>, not " + size);
+        } else if (arg.starts_with(rt::DEVICE_OPTION)) {
+            const std::string name = arg.substr(rt::DEVICE_OPTION.size());
+            const auto device = rt::parseDevice(name);
+            if (!device)
+                throw std::invalid_argument("--device takes phone, tablet or <width>x<height>@<dpi>, not " +
+                                            name);
+            o.width = device->width;
+            o.height = device->height;
+            o.dpi = device->dpi;
         } else if (arg == "--screenshot") {
             o.screenshotAfterMs = std::stoll(next());
             o.screenshotPath = next();
@@ -91,22 +103,25 @@ int play(const Options& options, int argc, char** argv) {
     auto stage = rt::make<rt::Stage>(375, 512);
     rt::Loop loop(std::make_shared<rt::SteadyClock>(), FRAME_RATE);
     loop.setStage(stage.get());
+    const std::filesystem::path programFolder = std::filesystem::path(argv[0]).parent_path();
+    StandInHost host(HostSettings::load(hostSettingsPath(argc, argv, programFolder)),
+                     StandInHost::folderIn(rt::systemFacts().storageFolder), stage->designWidth(),
+                     stage->designHeight());
     rt::WindowOptions windowOptions;
     windowOptions.title = "LR004 left-right";
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    windowOptions.dpi = options.dpi;
     windowOptions.screenshotAfterMs = options.screenshotAfterMs;
     windowOptions.screenshotPath = options.screenshotPath;
+    // The host's banner has a strip of its own below the mini game's picture.
+    windowOptions.strip = host.overlay()->bannerStrip();
+    windowOptions.stripHeight = HostOverlay::BANNER_STRIP_HEIGHT;
     // The window reports the screen it opened as the device's, before the mini game reads it.
     rt::SdlWindow window(*stage, windowOptions);
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::cerr << "minigame_play: playing without sound: " << problem << "\n";
     rt::warmTextRendering();
-
-    const std::filesystem::path programFolder = std::filesystem::path(argv[0]).parent_path();
-    StandInHost host(HostSettings::load(hostSettingsPath(argc, argv, programFolder)),
-                     StandInHost::folderIn(rt::systemFacts().storageFolder), stage->designWidth(),
-                     stage->designHeight());
 
     int result = 0;
     {

@@ -1,8 +1,8 @@
 #pragma once
-// The desktop window. Its size when it opens is the device's screen: the stage's design area is
-// stretched to it, each axis on its own, once. A later resize scales that whole picture
-// uniformly, with bars, so proportions corrected for the screen stay right. Mouse and touch
-// drive the stage's one pointer.
+// The desktop window. Its size when it opens is the device's screen (and below it an optional
+// strip for the host): the stage's design area is stretched to it, each axis on its own, once. A later resize
+// scales that whole picture uniformly, with bars, so proportions corrected for the screen stay right. Mouse
+// and touch drive the stage's one pointer.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +16,18 @@ namespace rt {
 
 struct WindowOptions {
     std::string title = "Pramvale";
-    // The device screen in pixels; 0 × 0 means 750 × 1024, shrunk to fit the desktop.
+    // The device screen in pixels; 0 × 0 means 750 × 1024, shrunk to fit the desktop. A screen
+    // given here stays the device's even when the window must be shown smaller.
     int width = 0, height = 0;
+    // The device's density in dots per inch; 0 means what SDL reports for the window's display
+    // (0 again where it reports none).
+    double dpi = 0;
+    // A strip of the window below the game's picture, for what the host shows beside the game
+    // (its banner): this tree, stripHeight stage units tall, drawn at the picture's horizontal
+    // scale. The device's screen is the picture above it; presses that start in the strip never
+    // reach the stage.
+    std::shared_ptr<const DisplayObject> strip;
+    double stripHeight = 0;
     bool resizable = true;
     // Scripted runs: after this many milliseconds of running, write the frame as a PNG (and
     // close the window when quitAfterScreenshot).
@@ -34,7 +44,8 @@ class SdlWindow {
     inline static constexpr int DEFAULT_WIDTH = 750;
     inline static constexpr int DEFAULT_HEIGHT = 1024;
 
-    // Opens the window and reports its size as the screen in the system facts. Throws
+    // Opens the window and reports its picture's size and the density as the screen in the system
+    // facts. Throws
     // std::runtime_error with SDL's reason when it cannot, or when SDL finds no display and
     // SDL_VIDEODRIVER did not ask for a windowless driver.
     SdlWindow(Stage& stage, WindowOptions options = {});
@@ -55,10 +66,15 @@ class SdlWindow {
     bool pumpEvents();
     // Draws the stage and shows it.
     void present();
-    // The last frame presented, at the screen's size.
+    // The last frame presented, at the screen's size (the game's picture, without the strip).
     Image frame() const;
+    // The whole window's last frame: the picture and the strip below it.
+    Image windowFrame() const;
+    // The strip's height in the frame's pixels (0 without a strip).
+    int stripPixels() const;
 
-    // A point of the window (SDL's window coordinates) in stage units, through the bars.
+    // A point of the window (SDL's window coordinates) in stage units, through the bars; below
+    // the design height in the strip.
     Point windowToStage(Point windowPoint) const;
 
     struct Impl;

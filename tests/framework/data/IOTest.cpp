@@ -189,11 +189,13 @@ TEST_F(IOTest, FileHelpersStayInsideTheStorageFolder) {
     EXPECT_FALSE(IO::readFile("shots/one.bin").has_value());
     EXPECT_FALSE(IO::deleteFile("shots/one.bin"));
 
-    const char* refused[] = {"", "/tmp/x", "../x", "a/../../x", "a/..", ".", "./x"};
-    for (const char* name : refused) {
+    // A name beside the storage folder that no other program uses.
+    const std::string escaped = folder.path().filename().string() + "-escaped";
+    const std::string refused[] = {"", "/tmp/x", "../" + escaped, "a/../../" + escaped, "a/..", ".", "./x"};
+    for (const std::string& name : refused) {
         EXPECT_FALSE(IO::writeFile(name, Bytes{1})) << name;
         EXPECT_FALSE(IO::readFile(name).has_value()) << name;
         EXPECT_FALSE(IO::deleteFile(name)) << name;
     }
-    EXPECT_FALSE(fs::exists(folder.path().parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(folder.path().parent_path() / escaped));
 }

@@ -94,9 +94,9 @@ class GameTest : public ::testing::Test {
         GameInfo::init(*stage, 375, 512, debug);
         main = rt::make<TestMain>();
         stage->addChild(main);
-        level1 = rt::make<LevelModule>(LEVEL_1, LEVEL_PACK);
-        level2 = rt::make<LevelModule>(LEVEL_2, LEVEL_PACK);
-        mini = rt::make<SmartGameModule>(TestLevel::SMART_GAME_ID, MINI_PACK);
+        level1 = rt::make<LevelModule>(LEVEL_1, LEVEL_PACK, TestLevel::CLASS_NAME);
+        level2 = rt::make<LevelModule>(LEVEL_2, LEVEL_PACK, TestLevel::CLASS_NAME);
+        mini = rt::make<SmartGameModule>(TestLevel::SMART_GAME_ID, MINI_PACK, TestMini::CLASS_NAME);
         main->addLevel(level1);
         main->addLevel(level2);
         main->addSmartGame(mini);

@@ -2,6 +2,11 @@
 // or read, and the debug answer to a mini-game request.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "GameFixture.h"
 #include "game/GameEvent.h"
 
@@ -16,21 +21,59 @@ class LoaderTest : public GameTest {
     }
 };
 
+// The application's "swfs/" gets the packed module files; the truncated one is the first half
+// of the good one, and a copy of the good one lies just outside "swfs/".
+void addPackedModules(const std::filesystem::path& application) {
+    namespace fs = std::filesystem;
+    const fs::path packs(GAME_MODULE_PACKS_DIR);
+    const fs::path swfs = application / "swfs";
+    for (const char* pack :
+         {"test_level.pack", "test_other_class.pack", "test_missing_symbol.pack", "test_missing_child.pack"})
+        fs::copy_file(packs / pack, swfs / pack);
+    fs::copy_file(packs / "test_level.pack", application / "test_level.pack");
+    std::ifstream in(packs / "test_level.pack", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(swfs / "test_truncated.pack", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+}
+
 TEST_F(LoaderTest, FilesThatCannotBeUsedShowTheToastAndKeepTheLoadingScreen) {
-    const char* files[] = {"missing_pack", "test_damaged", "test_unknown_class", "test_broken_doc"};
+    addPackedModules(application.path());
+    const char* files[] = {
+        "missing_pack",              // no such file
+        "test_damaged",              // a pack that does not open
+        "test_unknown_class",        // names a class nobody registered
+        "test_broken_doc",           // its document cannot be made
+        "test_other_class.pack",     // names another module's class (the mini game's)
+        "test_missing_symbol.pack",  // lacks a symbol the level's code needs
+        "test_missing_child.pack",   // lacks an instance the level's code looks up
+        "test_truncated.pack",       // cut off half way
+        "../test_level.pack",        // a good pack, but outside "swfs/"
+        "",                          // no name at all
+    };
     startGame();
     toLevelSelect();
     for (const char* file : files) {
         SCOPED_TRACE(file);
         host.forget();
         errors.clear();
-        auto loader = rt::make<LevelModule>(std::string("bad_") + file, file);
+        moduleLog() = ModuleLog{};
+        const std::string name = file;
+        // The broken and unknown classes are the ones their loaders expect, so they fail for
+        // their own reasons.
+        const std::string expectedClass = name == "test_broken_doc"      ? "TestBroken"
+                                          : name == "test_unknown_class" ? "NoSuchClass"
+                                                                         : TestLevel::CLASS_NAME;
+        auto loader = rt::make<LevelModule>("bad_" + name, name, expectedClass);
+        int starts = 0;
+        loader->on(GameEvent::LEVEL_START, [&](rt::Event&) { ++starts; });
         main->addLevel(loader);
         main->enterLevel(loader->levelID());
         loop.advance(1010);
         EXPECT_EQ(loader->state(), LoaderModule::State::Failed);
         EXPECT_EQ(loader->content(), nullptr);
         EXPECT_TRUE(holdsLoadingArt(*loader));
+        EXPECT_EQ(starts, 0);
+        EXPECT_EQ(moduleLog().levelsMade + moduleLog().minisMade, 0);
         EXPECT_EQ(payloadsOf("TALLOMIR_SHOW_INFO"),
                   std::vector<Value>{
                       Value::record({{"info", std::string("模块加载失败：") + file}, {"delay", 10000}})});
@@ -43,6 +86,25 @@ TEST_F(LoaderTest, FilesThatCannotBeUsedShowTheToastAndKeepTheLoadingScreen) {
         EXPECT_EQ(loader->state(), LoaderModule::State::Idle);
     }
     EXPECT_TRUE(ModuleSpace::current().isMain());  // no failed load left a space behind
+
+    // The same level packed as a real module file loads and starts.
+    auto good = rt::make<LevelModule>("good", "test_level.pack", TestLevel::CLASS_NAME);
+    int starts = 0;
+    good->on(GameEvent::LEVEL_START, [&](rt::Event&) { ++starts; });
+    main->addLevel(good);
+    main->enterLevel("good");
+    loop.advance(1010);
+    EXPECT_EQ(good->state(), LoaderModule::State::Shown);
+    EXPECT_NE(levelDoc(*good), nullptr);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(ModuleFileNames, OnlyPlainNamesInsideTheModuleFolder) {
+    for (const char* name : {"LR004.pack", "PV027_Pramvale_1.pack", "test_level", "a..b"})
+        EXPECT_TRUE(LoaderModule::isPlainFileName(name)) << name;
+    for (const char* name : {"", ".", "..", "../x.pack", "a/b.pack", "/etc/passwd", "a\\b.pack"})
+        EXPECT_FALSE(LoaderModule::isPlainFileName(name)) << name;
+    EXPECT_FALSE(LoaderModule::isPlainFileName(std::string("a\0b", 3)));
 }
 
 TEST_F(LoaderTest, ALoaderDisposedWhileItWaitsOrReadsLoadsNothing) {

@@ -5,6 +5,7 @@
 #include "game/ModuleRegistry.h"
 #include "game/ModuleSpace.h"
 #include "rt/clip.h"
+#include "utils/GameUtils.h"
 
 namespace {
 
@@ -122,6 +123,39 @@ TEST_F(ModuleSpaceTest, EndingSilencesWhatIsLeftOfTheModulesTree) {
     clip->dispatch("custom");
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(clip->isPlaying());
+}
+
+// Classes by full name: a module's code finds its own art symbols and the document classes;
+// a sound is defined but is no class; an unknown name is a lookup error.
+TEST_F(ModuleSpaceTest, ResourceClassesAreFoundByFullNameInTheRunningModulesSpace) {
+    startGame();
+    auto space = ModuleSpace::create(
+        TestLevel::CLASS_NAME, ModuleLoader::openPack((application.path() / "swfs" / LEVEL_PACK).string()));
+    {
+        ModuleSpace::Scope scope(*space);
+        std::optional<ResClass> scene = GameUtils::getResClass(TestLevel::SCENE);
+        ASSERT_TRUE(scene.has_value());
+        EXPECT_EQ(scene->kind(), ResClass::Kind::Symbol);
+        auto made = scene->create();
+        auto* container = made ? made->as<rt::Container>() : nullptr;
+        ASSERT_NE(container, nullptr);
+        EXPECT_NE(container->childByName("sky"), nullptr);
+        EXPECT_NE(scene->create(), made);  // a new instance each time
+
+        std::optional<ResClass> document = GameUtils::getResClass(TestLevel::CLASS_NAME);
+        ASSERT_TRUE(document.has_value());
+        EXPECT_EQ(document->kind(), ResClass::Kind::DocumentClass);
+        EXPECT_NE(dynamic_cast<TestLevel*>(document->create().get()), nullptr);
+
+        EXPECT_FALSE(GameUtils::getResClass(TestLevel::TRACK).has_value());
+        EXPECT_THROW(GameUtils::getResClass("TestLevel_NoSuchSymbol"), ResClassLookupError);
+        EXPECT_THROW(GameUtils::getResClass(""), ResClassLookupError);
+    }
+    // Once the module is unloaded its symbols are not defined; the document classes still are.
+    space->end();
+    space.reset();
+    EXPECT_THROW(GameUtils::getResClass(TestLevel::SCENE), ResClassLookupError);
+    EXPECT_TRUE(GameUtils::getResClass(TestLevel::CLASS_NAME).has_value());
 }
 
 }  // namespace

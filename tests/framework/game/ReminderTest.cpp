@@ -1,6 +1,8 @@
-// The one-time reminder of a module: flag at once, and 5 s later cancel then set the reminder
-// with the id and delay read from the run's counter at that moment.
+// The one-time reminder of a module: 5 s after the request, cancel then set the reminder with the
+// id and delay read from the run's counter at that moment, and store the flag with it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "GameFixture.h"
 #include "data/IO.h"
@@ -20,14 +22,16 @@ class ReminderTest : public GameTest {
     std::vector<Value> adds() const { return payloadsOf("TALLOMIR_BASE_ADD_LN"); }
 };
 
-TEST_F(ReminderTest, FirstRequestIsFlaggedAtOnceAndSentFiveSecondsLater) {
+TEST_F(ReminderTest, FirstRequestIsSentFiveSecondsLaterAndFlaggedWithIt) {
     start(false);
     auto m = rt::make<Module>("PV_1");
     m->setLocalNotification("Title", "Message");
-    EXPECT_EQ(IO::readData("_LevelBase_LN_set_PV_1"), Value(true));
     loop.advance(4990);
     EXPECT_TRUE(adds().empty());
+    EXPECT_TRUE(IO::readData("_LevelBase_LN_set_PV_1").isNull());
+    m->setLocalNotification("Title", "Message");  // a replay within the wait asks for nothing more
     loop.advance(10);
+    EXPECT_EQ(IO::readData("_LevelBase_LN_set_PV_1"), Value(true));
     EXPECT_EQ(commands(), (std::vector<std::string>{"TALLOMIR_BASE_CANCEL_LN", "TALLOMIR_BASE_ADD_LN"}));
     EXPECT_EQ(payloadsOf("TALLOMIR_BASE_CANCEL_LN").at(0).get("id"), Value(101));
     const Value add = adds().at(0);
@@ -69,6 +73,38 @@ TEST_F(ReminderTest, UnloadingTheModuleDoesNotCancelTheWait) {
     space->end();
     loop.advance(5000);
     EXPECT_EQ(adds().size(), 1u);
+}
+
+// The run ends (killed) during the 5 s wait: nothing was arranged, so nothing is flagged, and the
+// next start arranges the reminder, exactly once over all later starts.
+TEST_F(ReminderTest, ARunKilledDuringTheWaitLeavesTheReminderToTheNextStart) {
+    start(false);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rt::make<Module>("PV_1")->setLocalNotification("T", "M");
+        loop.advance(2500);
+        ::_exit(0);  // killed: no destructor, no timer runs
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(adds().empty());
+
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        // A new start: the stores read from disk again, the run's counter from zero.
+        StorageSettings settings;
+        settings.folder = storage.path();
+        IO::configure(settings);
+        GameModuleBase::resetLocalNotificationCountForTests();
+        host.forget();
+        rt::make<Module>("PV_1")->setLocalNotification("T", "M");
+        loop.advance(5000);
+        EXPECT_EQ(adds().size(), run == 2 ? 1u : 0u);
+    }
+    EXPECT_EQ(IO::readData("_LevelBase_LN_set_PV_1"), Value(true));
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST_F(ScreenStackTest, PopOfTwoDropsTheMiddleEntryAndUncoversTheBottom) {
 
 TEST_F(ScreenStackTest, MistakesOfTheCallingCodeRaiseTheirFixedMessages) {
     toLevelSelect();
-    expectError([&] { main->addLevel(rt::make<LevelModule>(LEVEL_1, "other")); },
+    expectError([&] { main->addLevel(rt::make<LevelModule>(LEVEL_1, "other", TestLevel::CLASS_NAME)); },
                 "请勿添加相同关卡ID的关卡模块:level_1");
-    expectError([&] { main->addSmartGame(rt::make<SmartGameModule>("LR_T", "other")); },
+    expectError([&] { main->addSmartGame(rt::make<SmartGameModule>("LR_T", "other", TestMini::CLASS_NAME)); },
                 "请勿添加相同小游戏ID的小游戏模块:LR_T");
     expectError([&] { main->enterLevel("level_9"); }, "无法找到关卡:level_9");
     expectError([&] { main->nextLevel(); }, "必须在一个关卡内才能进入下一个关卡！");
@@ -156,6 +156,91 @@ TEST_F(ScreenStackTest, LastLevelIsKnownOnlyInsideALevel) {
     toLevelSelect();
     main->enterLevel(LEVEL_1);
     EXPECT_FALSE(main->isLastLevel());
+}
+
+// A second slide started on an entry that is still sliding brings the first to its end, so every
+// slide's callback (the disposals among them) runs exactly once.
+TEST_F(ScreenStackTest, ASlideStartedDuringAnotherEndsTheFirstWithItsCallback) {
+    struct Case {
+        const char* name;
+        std::function<void(int& calls)> run;
+        int callbacks;  // counted callbacks of the case's own pushes and pops
+        int levelsDisposed, minisDisposed, results;
+    };
+    auto showLevelAndMini = [this] {
+        TestLevel* doc = enterAndShow(LEVEL_1);
+        ASSERT_NE(doc, nullptr);
+        doc->askMiniGame();
+        loop.advance(1010);
+        ASSERT_NE(miniDoc(), nullptr);
+    };
+    const Case cases[] = {
+        {"pop during push",
+         [this](int& calls) {
+             main->push(rt::make<rt::Sprite>(), true, [&calls] { ++calls; });
+             loop.advance(200);
+             main->pop(1, [&calls] { ++calls; });
+         },
+         2, 0, 0, 0},
+        {"level left during its push",
+         [this](int&) {
+             main->enterLevel(LEVEL_1);
+             loop.advance(200);
+             main->exitLevel();
+         },
+         0, 0, 0, 0},
+        {"push during a level's pop",
+         [this](int& calls) {
+             ASSERT_NE(enterAndShow(LEVEL_1), nullptr);
+             main->exitLevel();
+             loop.advance(200);
+             main->push(rt::make<rt::Sprite>(), true, [&calls] { ++calls; });
+             loop.advance(200);
+             main->pop(1, [&calls] { ++calls; });
+         },
+         2, 1, 0, 0},
+        {"level popped during the mini game's pop",
+         [this, showLevelAndMini](int&) {
+             showLevelAndMini();
+             main->exitSmartGame();
+             loop.advance(200);
+             main->exitLevel();
+         },
+         0, 1, 1, 1},
+        {"mini game popped during its push",
+         [this](int&) {
+             TestLevel* doc = enterAndShow(LEVEL_1);
+             ASSERT_NE(doc, nullptr);
+             doc->askMiniGame();
+             loop.advance(100);
+             main->exitSmartGame();
+             loop.advance(100);
+             main->exitLevel();
+         },
+         0, 1, 0, 1},
+    };
+    toLevelSelect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moduleLog() = ModuleLog{};
+        int calls = 0;
+        c.run(calls);
+        loop.advance(2000);
+        EXPECT_EQ(calls, c.callbacks);
+        EXPECT_EQ(moduleLog().levelsDisposed, c.levelsDisposed);
+        EXPECT_EQ(moduleLog().minisDisposed, c.minisDisposed);
+        EXPECT_EQ(moduleLog().results.size(), static_cast<std::size_t>(c.results));
+        EXPECT_EQ(main->currentLevel(), nullptr);
+        EXPECT_EQ(main->currentSmartGame(), nullptr);
+        ASSERT_EQ(stack(), (std::vector<rt::DisplayObject*>{startScreen.get(), selectScreen.get()}));
+        EXPECT_TRUE(selectScreen->visible());
+        EXPECT_EQ(main->stackEntry(1)->x(), 0);
+        EXPECT_EQ(main->stackEntry(1)->parent(), main.get());
+        // The level can be entered again: nothing is left current.
+        main->enterLevel(LEVEL_1);
+        main->exitLevel();
+        loop.advance(400);
+    }
 }
 
 }  // namespace

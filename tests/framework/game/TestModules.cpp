@@ -9,7 +9,17 @@
 #include "rt/loop.h"
 #include "rt/stage.h"
 
-GAME_MODULE_CLASS(TestLevel)
+namespace {
+// What the test level's code looks up in its pack.
+rt::ArtContract testLevelContract() {
+    rt::ArtContract c;
+    c.symbols = {{.className = TestLevel::SCENE, .children = {"sky", "homeBtn"}}};
+    c.sounds = {TestLevel::TRACK};
+    return c;
+}
+}  // namespace
+
+GAME_MODULE_CLASS_WITH_CONTRACT(TestLevel, testLevelContract())
 GAME_MODULE_CLASS(TestMini)
 GAME_MODULE_CLASS(TestBroken)
 

@@ -75,3 +75,44 @@ TEST_F(ManagersTest, ACallbackMayChangeTheTableWhileItRuns) {
     loop.step();
     EXPECT_EQ(log, (Calls{"self", "new"}));
 }
+
+TEST_F(ManagersTest, AnEntryEmptiedByAnEarlierCallbackOfTheSameTickIsNotCalled) {
+    auto stage = rt::make<rt::Stage>(375, 512);
+    EnterFrameManager frames(*stage);
+    TimerManager timers;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&, std::function<void()>)> set;
+        std::function<void(const std::string&)> unset;
+        std::function<void()> dispose;
+        std::function<void()> tick;
+    };
+    const Case cases[] = {
+        {"frames", [&](auto& n, auto f) { frames.registerCallback(n, f); },
+         [&](auto& n) { frames.unRegisterCallback(n); }, [&] { frames.dispose(); }, [&] { loop.step(); }},
+        {"seconds", [&](auto& n, auto f) { timers.registerCallback(n, f); },
+         [&](auto& n) { timers.unRegisterCallback(n); }, [&] { timers.dispose(); },
+         [&] { loop.advance(1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        c.set("first", [&] {
+            log.push_back("first");
+            c.unset("second");
+        });
+        c.set("second", note("second"));
+        c.set("third", note("third"));
+        c.tick();
+        EXPECT_EQ(log, (Calls{"first", "third"}));
+        // A callback that drops the whole table ends the walk there.
+        log.clear();
+        c.set("first", [&] {
+            log.push_back("first");
+            c.dispose();
+        });
+        c.tick();
+        c.tick();
+        EXPECT_EQ(log, (Calls{"first"}));
+    }
+}

@@ -64,7 +64,9 @@ TEST(Callback, ComparedByIdentityAndCalledWithArguments) {
 
     Callback answer = Callback::make([] { return Value("yes"); });
     EXPECT_EQ(answer(), Value("yes"));
-    EXPECT_EQ(Value(answer), Value(same == add ? answer : other));
+    // Held in a value, a callable keeps its identity: copies are equal, a look-alike is not.
+    EXPECT_EQ(Value(add), Value(same));
+    EXPECT_NE(Value(add), Value(other));
     EXPECT_NE(Value(answer), Value(Callback::make([] { return Value("yes"); })));
 }
 

@@ -95,26 +95,35 @@ TEST_F(CureItemTest, ASpotLeftByItsToolPausesWhereItIsAndGoesOnFromThereWhenCaug
 }
 
 TEST_F(CureItemTest, AnAutoCleaningSpotLeftByItsToolPlaysToItsEndAloneAndIgnoresANewCatch) {
-    CureItem* spot = addSpot("dirty1_2$1");
+    CureItem* spot = addSpot("dirty1_1", CureItemProperty::AUTO_CLEAN_WHEN_CATCHED);
     ToolItem* tool = addTool("tool1");
-    ASSERT_EQ(spot->propertyValue(), CureItemProperty::AUTO_CLEAN_WHEN_CATCHED);
     grab(tool);
-    moveTo({160, 80});
-    frames(2);
+    moveTo({60, 80});
+    frames(3);
     moveTo({200, 300});
     frames(1);
     EXPECT_EQ(spot->status(), CureItemStatus::CLEANING);
     EXPECT_TRUE(spot->ui()->isPlaying());
     const int frame = spot->ui()->currentFrame();
+    EXPECT_EQ(frame, 4);
 
-    moveTo({160, 80});  // caught again while cleaning: it goes on, nothing restarts
+    // Caught again while cleaning: the clip goes on from where it is, at its one pace.
+    moveTo({60, 80});
     frames(1);
     EXPECT_EQ(spot->ui()->currentFrame(), frame + 1);
     moveTo({200, 300});
-    frames(3);
+    frames(10);
     EXPECT_EQ(spot->status(), CureItemStatus::CLEANED);
-    EXPECT_EQ(spot->ui()->currentFrame(), 4);
-    EXPECT_FALSE(logFrom("dirtyCleaned dirty1_2$1").empty());
+    EXPECT_EQ(spot->ui()->currentFrame(), 10);
+    EXPECT_EQ(spot->cleanedTimes(), 1);
+    // One cleaning from frame 1 to 10: each progress once, a tenth apart, never back.
+    std::vector<double> want;
+    for (int f = 2; f <= 10; ++f) want.push_back(f / 10.0);
+    ASSERT_EQ(progress.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_DOUBLE_EQ(progress[i], want[i]) << i;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dirtyCleaned dirty1_1"), 1);
+    const auto sounds = played();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Sound_Effect1"), 1);
 }
 
 TEST_F(CureItemTest, AResettingSpotRestsOnFrameOneAfterEachCleaningAndCountsThem) {
@@ -203,6 +212,23 @@ TEST_F(StayTest, AnAutoCleaningSpotPausedByTheStayCheckGoesOnWhenReleased) {
     step(100);
     EXPECT_TRUE(spot->ui()->isPlaying());
     step(1000);
+    EXPECT_EQ(spot->status(), CureItemStatus::CLEANED);
+}
+
+// A spot already cleaning ignores a new catch, so no new stay check starts: held still on it,
+// it plays on to its end.
+TEST_F(StayTest, ACatchWhileAutoCleaningStartsNoStayCheck) {
+    CureItem* spot = addSpot(
+        "dirty1_1", CureItemProperty::STOP_CLEAN_WHEN_STAY | CureItemProperty::AUTO_CLEAN_WHEN_CATCHED);
+    grab(addTool("tool1"));
+    moveTo({60, 80});
+    step(100);
+    moveTo({200, 300});  // released: it plays on alone, its stay check stopped
+    step(100);
+    moveTo({60, 80});  // caught again, then held still past a whole check
+    step(600);
+    EXPECT_TRUE(spot->ui()->isPlaying());
+    step(300);
     EXPECT_EQ(spot->status(), CureItemStatus::CLEANED);
 }
 

@@ -115,6 +115,53 @@ TEST_F(WindowTest, MouseAndTouchDriveTheOnePointerInStageUnits) {
     EXPECT_EQ(rt::SdlWindow::DEFAULT_WIDTH, 750);
 }
 
+TEST_F(WindowTest, TheHostsStripLiesBelowThePictureAndKeepsItsPressesFromTheStage) {
+    auto strip = rt::make<rt::Sprite>();
+    strip->add(rect({0, 0, 150, 20}, 0x40B060));
+    options.strip = strip;
+    options.stripHeight = 20;  // 40 pixels at the picture's two pixels a unit
+    rt::SdlWindow window(*stage, options);
+    EXPECT_EQ(window.stripPixels(), 40);
+    // The device is the picture: the strip is not part of its screen.
+    EXPECT_EQ(rt::systemFacts().fullScreenHeight, 400);
+    window.present();
+    EXPECT_EQ(window.frame().pixels, rt::screenshot(*stage, 300, 400).pixels);
+    const rt::Image whole = window.windowFrame();
+    ASSERT_EQ(whole.height, 440);
+    EXPECT_TRUE(near(rgbAt(whole, 150, 420), 0x40B060));
+    EXPECT_TRUE(near(rgbAt(whole, 100, 150), 0x3050D0));
+
+    window.pumpEvents();
+    mouse(SDL_MOUSEBUTTONDOWN, 150, 420);  // on the strip: not the game's
+    mouse(SDL_MOUSEBUTTONUP, 150, 420);
+    finger(SDL_FINGERDOWN, 3, 0.5f, 430.0f / 440);
+    finger(SDL_FINGERUP, 3, 0.5f, 430.0f / 440);
+    window.pumpEvents();
+    EXPECT_TRUE(heard.empty()) << heard.front();
+    EXPECT_FALSE(stage->pointerIsDown());
+
+    // A press that starts on the picture is the game's to its end, wherever it goes.
+    mouse(SDL_MOUSEBUTTONDOWN, 240, 240);
+    mouse(SDL_MOUSEMOTION, 240, 430);
+    mouse(SDL_MOUSEBUTTONUP, 240, 430);
+    window.pumpEvents();
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 120,120", "move 120,215", "up 120,215"}));
+}
+
+TEST_F(WindowTest, TheDensityIsTheDevicesOrWhatSdlReportsForTheDisplay) {
+    options.dpi = 264;
+    {
+        rt::SdlWindow window(*stage, options);
+        EXPECT_EQ(rt::systemFacts().dpi, 264);
+    }
+    options.dpi = 0;
+    rt::SdlWindow window(*stage, options);
+    float reported = 0;
+    const bool known = SDL_GetDisplayDPI(0, &reported, nullptr, nullptr) == 0 && reported > 0;
+    // SDL's dummy display reports none: the density stays unknown rather than made up.
+    EXPECT_EQ(rt::systemFacts().dpi, known ? double(reported) : 0.0);
+}
+
 TEST_F(WindowTest, LosingFocusOrLeavingWithTheButtonDownCancelsThePress) {
     rt::SdlWindow window(*stage, options);
     window.pumpEvents();

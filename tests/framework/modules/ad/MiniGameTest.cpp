@@ -3,11 +3,17 @@
 // shortcut placeholder.
 #include "modules/ad/MiniGame.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
 #include "PromotionFixture.h"
 #include "modules/ad/ShortcutButton.h"
 #include "property/core/ClickSoundProperty.h"
 #include "property/effect/BreatheProperty.h"
 #include "property/utils/ExcludeSnapshotProperty.h"
+#include "support/TempFolder.h"
 
 class MiniGameTest : public PromotionTest {
   protected:
@@ -170,6 +176,41 @@ TEST_F(MiniGameTest, ATapTracksAndOpensTheLinkOfTheMoment) {
     EXPECT_TRUE(button->visible());
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(tracked().size(), 3u);
+}
+
+// The runtime's own way to the browser: a recording "xdg-open" first on the PATH receives the
+// link as its one argument, untouched by any shell, whatever characters it holds.
+TEST_F(MiniGameTest, ATapHandsTheLinkToTheSystemOpenerAsOneArgument) {
+    test_support::TempFolder bin("link-opener");
+    const std::filesystem::path call = bin.path() / "call";
+    {
+        std::ofstream script(bin.path() / "xdg-open");
+        script << "#!/bin/sh\n"
+               << "{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > '" << call.string() << ".part' && mv '"
+               << call.string() << ".part' '" << call.string() << "'\n";
+    }
+    std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string keptPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (bin.path().string() + ":" + keptPath).c_str(), 1);
+    rt::setBrowserOpener(nullptr);
+
+    const std::string link = "https://games.example.com/p?a=1&b=$(touch${IFS}x);c='d'\"e\"`id`|*~";
+    auto button = placed();
+    loop.advance(10);
+    deliver(Value::record({{"mgLink", link}}));
+    tap(AT);
+    for (int i = 0; i < 500 && !std::filesystem::exists(call); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::setenv("PATH", keptPath.c_str(), 1);
+
+    std::ifstream recorded(call);
+    ASSERT_TRUE(recorded) << "the opener was never started";
+    std::string count, argument;
+    std::getline(recorded, count);
+    std::getline(recorded, argument, '\0');
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(argument, link);
 }
 
 TEST_F(MiniGameTest, DebugModeIsAGreySquareThatReadsNoConfiguration) {
