@@ -75,6 +75,25 @@ TEST(CraftedPack, DeepSymbolChainsAreRefusedNamingWhereTheyGoTooDeep) {
     }
 }
 
+TEST(CraftedPack, DeeplyNestedJsonValuesAreRefusedWithoutExhaustingTheStack) {
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    struct Case {
+        const char* title;
+        std::string library;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"as a child", libraryWith(R"("A": {"kind": "sprite", "children": [)" + deep + "]}"),
+         "symbols.A.children[0]"},
+        {"as the symbols", R"({"format": 1, "symbols": )" + deep + "}", "symbols"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Refusal r = refusalOf(arttest::zipOf({{"library.json", c.library}}));
+        EXPECT_EQ(r.field, c.field) << r.problem;
+    }
+}
+
 TEST(CraftedPack, ChainsAsDeepAsTheLimitStillOpen) {
     auto pack = rt::ArtPack::fromMemory(arttest::zipOf({{"library.json", chainLibrary(64)}}), "deep.pack");
     EXPECT_TRUE(pack->create("S0"));
@@ -119,8 +138,8 @@ TEST(CraftedPack, ArchivesThatInflateTooFarAreRefusedBeforeOrWhileInflating) {
          {{"a.bin", 30, {}}, {"b.bin", 30, {}}, {"c.bin", 30, {}}, {"d.bin", 30, {}}, {"e.bin", 30, {}}},
          "archive entry \"e.bin\"",
          "more than the 128 MiB a whole pack may hold"},
-        {"an entry declaring 1 KiB that inflates to 200 MiB",
-         {{"liar.bin", 200, 1024}},
+        {"an entry declaring 1 KiB that inflates to 500 MiB",
+         {{"liar.bin", 500, 1024}},
          "archive entry \"liar.bin\"",
          "damaged"},
     };
