@@ -29,12 +29,19 @@ std::string plainNumber(double v) {
 
 namespace {
 
-// Finds the first key given twice in one object, in one linear pass. (nlohmann's parser with a
-// callback rescans an object's members at the end of each member object, which is quadratic in
-// a library of many symbols.)
-class DuplicateFinder : public nlohmann::json_sax<Json> {
+// Real files nest a handful of values deep; a crafted one a million deep would take hundreds of
+// megabytes as a document, so it is refused before one is made.
+constexpr std::size_t kMaxDepth = 64;
+// A refusal names the outer levels of the path only.
+constexpr std::size_t kShownLevels = 8;
+
+// Finds the first key given twice in one object, or nesting past the bound, in one linear pass.
+// (nlohmann's parser with a callback rescans an object's members at the end of each member
+// object, which is quadratic in a library of many symbols.)
+class ShapeChecker : public nlohmann::json_sax<Json> {
   public:
     std::string duplicate;  // the path of the first key given twice, empty when none
+    std::string tooDeep;    // the path of the value that nests too deep, empty when none
 
     bool null() override { return value(); }
     bool boolean(bool) override { return value(); }
@@ -43,10 +50,7 @@ class DuplicateFinder : public nlohmann::json_sax<Json> {
     bool number_float(number_float_t, const string_t&) override { return value(); }
     bool string(string_t&) override { return value(); }
     bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override {
-        stack_.push_back({});
-        return true;
-    }
+    bool start_object(std::size_t) override { return open(false); }
     bool key(string_t& key) override {
         Level& level = stack_.back();
         level.key = key;
@@ -54,10 +58,7 @@ class DuplicateFinder : public nlohmann::json_sax<Json> {
         return true;
     }
     bool end_object() override { return end(); }
-    bool start_array(std::size_t) override {
-        stack_.emplace_back().array = true;
-        return true;
-    }
+    bool start_array(std::size_t) override { return open(true); }
     bool end_array() override { return end(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         return false;  // the parse proper reports it
@@ -70,6 +71,14 @@ class DuplicateFinder : public nlohmann::json_sax<Json> {
         std::string key;        // being read, in an object
         std::set<std::string> keys;
     };
+    bool open(bool array) {
+        if (stack_.size() >= kMaxDepth) {
+            tooDeep = where(kShownLevels) + "...";
+            return false;  // stops the parse
+        }
+        stack_.emplace_back().array = array;
+        return true;
+    }
     bool value() {
         if (!stack_.empty() && stack_.back().array) ++stack_.back().index;
         return true;
@@ -78,9 +87,10 @@ class DuplicateFinder : public nlohmann::json_sax<Json> {
         stack_.pop_back();
         return value();
     }
-    std::string where() const {
+    std::string where(std::size_t levels = SIZE_MAX) const {
         std::string p;
         for (const auto& l : stack_) {
+            if (levels-- == 0) break;
             if (l.array)
                 p += "[" + std::to_string(l.index) + "]";
             else if (!l.key.empty())
@@ -94,9 +104,10 @@ class DuplicateFinder : public nlohmann::json_sax<Json> {
 }  // namespace
 
 Json parseStrictJson(const std::string& text) {
-    DuplicateFinder finder;
-    const bool wellFormed = Json::sax_parse(text, &finder);
-    if (wellFormed && !finder.duplicate.empty()) throw DuplicateKey(finder.duplicate);
+    ShapeChecker checker;
+    const bool wellFormed = Json::sax_parse(text, &checker);
+    if (!checker.tooDeep.empty()) throw TooDeep(checker.tooDeep, kMaxDepth);
+    if (wellFormed && !checker.duplicate.empty()) throw DuplicateKey(checker.duplicate);
     return Json::parse(text);
 }
 

@@ -119,6 +119,8 @@ class Loader {
         } catch (const DuplicateKey& e) {
             throw ArtError(pack_, symbolOfPath(e.path), e.path,
                            "is given twice in its object; only one can count");
+        } catch (const TooDeep& e) {
+            throw ArtError(pack_, symbolOfPath(e.path), e.path, std::string("is ") + e.what());
         } catch (const std::exception& e) {
             throw ArtError(pack_, "", kLibraryFile, std::string("is not valid JSON: ") + e.what());
         }

@@ -75,22 +75,27 @@ TEST(CraftedPack, DeepSymbolChainsAreRefusedNamingWhereTheyGoTooDeep) {
     }
 }
 
-TEST(CraftedPack, DeeplyNestedJsonValuesAreRefusedWithoutExhaustingTheStack) {
+TEST(CraftedPack, DeeplyNestedJsonIsRefusedBeforeItIsRead) {
+    // A million levels of lists: two megabytes of text, hundreds of megabytes as a document.
     const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
     struct Case {
         const char* title;
         std::string library;
+        const char* symbol;
         const char* field;
     };
     const std::vector<Case> cases = {
-        {"as a child", libraryWith(R"("A": {"kind": "sprite", "children": [)" + deep + "]}"),
-         "symbols.A.children[0]"},
-        {"as the symbols", R"({"format": 1, "symbols": )" + deep + "}", "symbols"},
+        {"as a child", libraryWith(R"("A": {"kind": "sprite", "children": [)" + deep + "]}"), "A",
+         "symbols.A.children[0][0][0][0][0]..."},
+        {"as the symbols", R"({"format": 1, "symbols": )" + deep + "}", "",
+         "symbols[0][0][0][0][0][0][0]..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        Refusal r = refusalOf(arttest::zipOf({{"library.json", c.library}}));
-        EXPECT_EQ(r.field, c.field) << r.problem;
+        Refusal r = refusalOf(arttest::zipOf({{"library.json", c.library}}), 64 * MiB);
+        EXPECT_EQ(r.symbol, c.symbol);
+        EXPECT_EQ(r.field, c.field);
+        EXPECT_EQ(r.problem, "is nested more than 64 deep");
     }
 }
 
