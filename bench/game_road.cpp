@@ -47,6 +47,7 @@
 #include "game_road/MiniGamePlay.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
+#include "layout/GameIdentity.h"
 #include "rt/headless.h"
 #include "rt/render.h"
 #include "rt/system.h"
@@ -398,8 +399,10 @@ int main(int argc, char** argv) {
 
     // The game as built, with a storage of its own for this run (a first start, every time).
     TempFolder storage;
-    if (!std::getenv("PRAMVALE_APP_DIR")) setenv("PRAMVALE_APP_DIR", GAME_APP_DIR, 1);
-    setenv("PRAMVALE_STORAGE_DIR", (storage.path() / "data").c_str(), 1);
+    game_identity::use();
+    if (!std::getenv(game_identity::APP_DIR_VARIABLE))
+        setenv(game_identity::APP_DIR_VARIABLE, GAME_APP_DIR, 1);
+    setenv(game_identity::STORAGE_DIR_VARIABLE, (storage.path() / "data").c_str(), 1);
     std::vector<std::string> errors;
     rt::setErrorSink([&](const std::string& where, const std::string& message) {
         errors.push_back(where + ": " + message);

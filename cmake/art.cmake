@@ -61,8 +61,7 @@ function(art_wire_tests)
     endif()
   endforeach()
   if(TARGET tests_runtime_media)
-    target_compile_definitions(tests_runtime_media PRIVATE GAME_SWFS_DIR="${GAME_SWFS_DIR}"
-      GAME_TEST_PACKS_DIR="${GAME_TEST_PACKS_DIR}"
+    target_compile_definitions(tests_runtime_media PRIVATE GAME_TEST_PACKS_DIR="${GAME_TEST_PACKS_DIR}"
       ART_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/runtime/media/fixtures")
   endif()
 endfunction()

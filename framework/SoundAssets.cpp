@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "FrameworkArt.h"
 #include "game/LoaderModule.h"
-#include "rt/art_framework.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct SoundType {
     const char* name;
     const char* symbol;
 };
-namespace art = rt::framework_art;
+namespace art = framework_art;
 constexpr SoundType SOUND_TYPES[] = {
     {"ClickSound1_C", art::kClickSounds[0]},   {"ClickSound2_C", art::kClickSounds[1]},
     {"ClickSound3_C", art::kClickSounds[2]},   {"ClickSound4_C", art::kClickSounds[3]},

@@ -1,9 +1,9 @@
 #include "UIAssets.h"
 
+#include "FrameworkArt.h"
 #include "SoundAssets.h"
-#include "rt/art_framework.h"
 
-namespace art = rt::framework_art;
+namespace art = framework_art;
 
 namespace {
 std::shared_ptr<rt::Container> makeContainer(const char* className) {

@@ -10,6 +10,7 @@
 #include "game/LoaderModule.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
+#include "layout/GameIdentity.h"
 #include "rt/loop.h"
 #include "rt/sdl_audio.h"
 #include "rt/sdl_window.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr double FRAME_RATE = 30;  // the art's animations are made for 30 frames a second
 
 int play(const LaunchOptions& options, int argc, const char* const* argv) {
+    game_identity::use();
     auto stage = rt::make<rt::Stage>(GameCore::DESIGN_WIDTH, GameCore::DESIGN_HEIGHT);
     rt::Loop loop(std::make_shared<rt::SteadyClock>(), FRAME_RATE);
     loop.setStage(stage.get());
@@ -33,6 +35,7 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     // The window reports the screen it opened as the device's, before the game reads it; the
     // host's banner has a strip of its own below the game's picture.
     rt::WindowOptions windowOptions;
+    windowOptions.title = game_identity::WINDOW_TITLE;
     if (options.device) {
         windowOptions.width = options.device->width;
         windowOptions.height = options.device->height;

@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AppDescriptor d = AppDescriptor::read(text);
     if ((d.aspectRatio && !d.id) || (d.versionNumber && !d.aspectRatio)) std::abort();
 
-    std::string folder = rt::storageNameForAppId(text);
-    if (folder != rt::DEFAULT_APP_ID) {
+    const std::string fallback = "fallback";
+    std::string folder = rt::storageNameForAppId(text, fallback);
+    if (folder != fallback) {
         if (folder.empty() || folder == "." || folder == ".." || folder.size() > 128) std::abort();
         for (char c : folder)
             if (c == '/' || c == '\0' || c == '\\') std::abort();

@@ -1,10 +1,7 @@
 #include "data/EncryptedStore.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "data/StorageFile.h"
@@ -22,20 +19,35 @@ void ensureSodium() {
     if (sodium_init() < 0) throw StoreError("the cryptography library cannot start");
 }
 
-// Makes a new key file that only its owner may read; fails rather than replace an existing one.
+// Makes a new key file that only its owner may read. It appears whole or not at all, so a run
+// killed while making it finds either no key or the whole key; an existing one is never replaced.
 void createKeyFile(const fs::path& keyFile, std::array<unsigned char, EncryptedStore::KEY_BYTES>& key) {
     std::error_code ec;
     if (keyFile.has_parent_path()) fs::create_directories(keyFile.parent_path(), ec);
     randombytes_buf(key.data(), key.size());
-    int fd = ::open(keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw StoreError("cannot create the key file " + keyFile.string() + ": " + std::strerror(errno));
-    bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(keyFile.c_str());
-        throw StoreError("cannot write the key file " + keyFile.string());
+    try {
+        StorageFile::createAtomically(keyFile, Bytes(key.begin(), key.end()));
+    } catch (const std::exception& e) {
+        throw StoreError(std::string("cannot create the key file: ") + e.what());
     }
+}
+
+enum class KeyFile { Missing, Damaged, Read };
+
+// Reads the key; a plain file of the wrong size is damaged, anything that cannot be read at all
+// (not a plain file, no permission) makes the store fail for this run and is left alone.
+KeyFile readKeyFile(const fs::path& keyFile, std::array<unsigned char, EncryptedStore::KEY_BYTES>& key) {
+    std::optional<Bytes> bytes;
+    try {
+        bytes = StorageFile::read(keyFile, EncryptedStore::KEY_BYTES);
+    } catch (const fs::filesystem_error& e) {
+        if (e.code() == std::errc::file_too_large) return KeyFile::Damaged;
+        throw StoreError(std::string("cannot read the key file: ") + e.what());
+    }
+    if (!bytes) return KeyFile::Missing;
+    if (bytes->size() != EncryptedStore::KEY_BYTES) return KeyFile::Damaged;
+    std::memcpy(key.data(), bytes->data(), EncryptedStore::KEY_BYTES);
+    return KeyFile::Read;
 }
 
 }  // namespace
@@ -45,23 +57,17 @@ EncryptedStore::EncryptedStore(fs::path storeFile, fs::path keyFile) : file_(std
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
 
-    std::optional<Bytes> keyBytes;
-    try {
-        keyBytes = StorageFile::read(keyFile, KEY_BYTES);
-    } catch (const std::exception& e) {
-        throw StoreError(std::string("cannot read the key file: ") + e.what());
-    }
-    if (!keyBytes) {
+    const KeyFile key = readKeyFile(keyFile, key_);
+    if (key != KeyFile::Read) {
+        std::string why;
+        if (key == KeyFile::Damaged)
+            why = "store key damaged, kept aside as " + StorageFile::keepAside(keyFile).string();
         // Entries sealed under a lost key can never be opened again; keep them out of the way.
-        if (fs::exists(file_, ec)) {
-            fs::path aside = StorageFile::keepAside(file_);
-            rt::reportError("storage", "store key missing; old entries kept aside in " + aside.string());
-        }
+        if (fs::exists(file_, ec))
+            why += (why.empty() ? "store key missing" : "") + std::string("; old entries kept aside in ") +
+                   StorageFile::keepAside(file_).string();
+        if (!why.empty()) rt::reportError("storage", why);
         createKeyFile(keyFile, key_);
-    } else if (keyBytes->size() != KEY_BYTES) {
-        throw StoreError("the key file " + keyFile.string() + " does not hold a key");
-    } else {
-        std::memcpy(key_.data(), keyBytes->data(), KEY_BYTES);
     }
 
     std::optional<Bytes> stored;
@@ -97,17 +103,28 @@ std::optional<Bytes> EncryptedStore::get(const std::string& name) const {
     return plain;
 }
 
-void EncryptedStore::set(const std::string& name, const Bytes& plain) {
+namespace {
+
+Bytes seal(const std::string& name, const Bytes& plain, const unsigned char* key) {
     Bytes sealed(NONCE_BYTES + plain.size() + TAG_BYTES);
     randombytes_buf(sealed.data(), NONCE_BYTES);
     unsigned long long sealedLen = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + NONCE_BYTES, &sealedLen, plain.data(),
-                                               plain.size(),
-                                               reinterpret_cast<const unsigned char*>(name.data()),
-                                               name.size(), nullptr, sealed.data(), key_.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        sealed.data() + NONCE_BYTES, &sealedLen, plain.data(), plain.size(),
+        reinterpret_cast<const unsigned char*>(name.data()), name.size(), nullptr, sealed.data(), key);
     sealed.resize(NONCE_BYTES + static_cast<std::size_t>(sealedLen));
+    return sealed;
+}
+
+}  // namespace
+
+void EncryptedStore::set(const std::string& name, const Bytes& plain) {
+    set(std::map<std::string, Bytes>{{name, plain}});
+}
+
+void EncryptedStore::set(const std::map<std::string, Bytes>& plainByName) {
     auto next = entries_;
-    next[name] = std::move(sealed);
+    for (const auto& [name, plain] : plainByName) next[name] = seal(name, plain, key_.data());
     save(next);
     entries_ = std::move(next);
 }

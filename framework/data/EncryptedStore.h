@@ -21,7 +21,8 @@ class EncryptedStore {
     static constexpr std::size_t KEY_BYTES = 32;
 
     // Opens the store file (an absent one is an empty store) with the key in keyFile, which is
-    // made when missing. A store file that cannot be read as a store is kept aside and
+    // made when missing; a key file of the wrong size is kept aside and replaced, and so is the
+    // store whose entries it sealed. A store file that cannot be read as a store is kept aside and
     // StoreError raised: the store then counts as failing.
     EncryptedStore(std::filesystem::path storeFile, std::filesystem::path keyFile);
 
@@ -31,6 +32,8 @@ class EncryptedStore {
     // These write the store out at once and raise StoreError when that fails (the store in
     // memory is then left as it was).
     void set(const std::string& name, const Bytes& plain);
+    // Several entries in one write.
+    void set(const std::map<std::string, Bytes>& plainByName);
     void remove(const std::string& name);
     void reset();
 

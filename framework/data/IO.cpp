@@ -1,6 +1,8 @@
 #include "data/IO.h"
 
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "api/API.h"
 #include "api/UtilsAPI.h"
@@ -56,7 +58,31 @@ struct IO::Stores {
         } catch (const std::exception& e) {
             rt::reportError("storage",
                             std::string("encrypted store unavailable, using the shared store: ") + e.what());
+            return;
         }
+        importFallback();
+    }
+    // Values written to the shared store while the encrypted one failed move into the encrypted
+    // store once it works again, so they are read rather than shadowed by it. Until that has
+    // worked the encrypted store counts as failing, and the shared store keeps serving them.
+    void importFallback() {
+        const ValueRecord pending = sol->entries();
+        if (pending.empty()) return;
+        std::map<std::string, Bytes> plain;
+        std::vector<std::string> keys;
+        try {
+            for (const auto& [key, value] : pending) {
+                plain.emplace(key, StoreFormat::encode(value));
+                keys.push_back(key);
+            }
+            encrypted->set(plain);
+        } catch (const std::exception& e) {
+            rt::reportError("storage",
+                            std::string("shared store values not moved to the encrypted store: ") + e.what());
+            encrypted.reset();
+            return;
+        }
+        sol->remove(keys);
     }
 };
 
@@ -93,6 +119,9 @@ void IO::setDebugRun(bool debug) {
     stores().debugRun = debug;
 }
 
+// While the encrypted store works, the shared store holds only values whose write to it failed
+// during this run: each is newer than the encrypted store's entry of that key, and is dropped
+// once a later write or delete of the key reaches the encrypted store.
 void IO::writeData(const std::string& key, const Value& data) {
     std::string k = FILE_NAME + key;
     try {
@@ -101,7 +130,9 @@ void IO::writeData(const std::string& key, const Value& data) {
         store->set(k, StoreFormat::encode(data));
     } catch (const std::exception&) {
         sol().setData(k, data);
+        return;
     }
+    if (sol().has(k)) sol().clear(k);
 }
 
 Value IO::readData(const std::string& key) {
@@ -109,6 +140,7 @@ Value IO::readData(const std::string& key) {
     try {
         EncryptedStore* store = encrypted();
         if (!store) throw StoreError("no encrypted store");
+        if (sol().has(k)) return sol().getData(k);
         std::optional<Bytes> bytes = store->get(k);
         // A working store without the entry answers null; the fallback is not asked.
         if (!bytes) return Value();
@@ -128,7 +160,9 @@ void IO::deleteData(const std::string& key) {
         store->remove(k);
     } catch (const std::exception&) {
         sol().clear(k);
+        return;
     }
+    if (sol().has(k)) sol().clear(k);
 }
 
 void IO::deleteAllData() {
@@ -139,7 +173,9 @@ void IO::deleteAllData() {
         store->reset();
     } catch (const std::exception&) {
         sol().clear();
+        return;
     }
+    if (!sol().entries().empty()) sol().clear();
 }
 
 bool IO::writeFile(const std::string& name, const Bytes& bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's persistent key-value store. Values go into the encrypted store; while that store
-// fails they go into the shared-object store named FILE_NAME instead. Every key is stored with
+// fails they go into the shared-object store named FILE_NAME instead, and move into the
+// encrypted store when it is opened working again. Every key is stored with
 // FILE_NAME in front. Also whole-file helpers inside the storage folder.
 //
 // Where the data lives: the system's storage folder, or for a debug run (which wipes its data)

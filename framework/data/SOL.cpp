@@ -34,6 +34,8 @@ SOL::SOL(const std::string& name, const fs::path& folder) : file_(folder / name)
     }
 }
 
+// Each change is kept only once it is written out, so the store in memory never holds what a
+// later start would not find.
 void SOL::setData(const std::string& key, const Value& value) {
     if (!so) return;
     try {
@@ -42,8 +44,9 @@ void SOL::setData(const std::string& key, const Value& value) {
         rt::reportError("storage", "value for " + key + " cannot be stored: " + e.what());
         return;
     }
-    (*so)[key] = value;
-    flush();
+    ValueRecord next = *so;
+    next[key] = value;
+    commit(std::move(next));
 }
 
 Value SOL::getData(const std::string& key) const {
@@ -54,16 +57,25 @@ Value SOL::getData(const std::string& key) const {
 
 void SOL::clear(const std::optional<std::string>& key) {
     if (!so) return;
-    if (key)
-        so->erase(*key);
-    else
-        so->clear();
-    flush();
+    ValueRecord next;
+    if (key) {
+        next = *so;
+        next.erase(*key);
+    }
+    commit(std::move(next));
 }
 
-void SOL::flush() const {
+void SOL::remove(const std::vector<std::string>& keys) {
+    if (!so) return;
+    ValueRecord next = *so;
+    for (const auto& key : keys) next.erase(key);
+    commit(std::move(next));
+}
+
+void SOL::commit(ValueRecord next) {
     try {
-        StorageFile::writeAtomically(file_, StoreFormat::encodeFile(Value(*so)));
+        StorageFile::writeAtomically(file_, StoreFormat::encodeFile(Value(next)));
+        so = std::move(next);
     } catch (const std::exception& e) {
         rt::reportError("storage", std::string("shared store not written: ") + e.what());
     }

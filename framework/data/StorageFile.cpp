@@ -57,22 +57,36 @@ bool StorageFile::isSafeRelativeName(const std::string& name) {
     return true;
 }
 
-void StorageFile::writeAtomically(const fs::path& file, const Bytes& bytes) {
+namespace {
+
+// Writes bytes to a new temporary file beside file and flushes them to disk. The temporary file
+// is removed again when that fails, so a full disk leaves nothing behind.
+fs::path writeTemporary(const fs::path& file, const Bytes& bytes) {
     fs::path temp = file;
     temp += ".tmp";
-    {
-        Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-        if (out.fd < 0) failWith("cannot create", temp, errno);
+    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+    if (out.fd < 0) failWith("cannot create", temp, errno);
+    try {
         std::size_t half = bytes.size() / 2;
         writeAll(out.fd, bytes.data(), half, temp);
-        if (writeObserver()) writeObserver()(WriteStage::HalfWritten);
+        if (writeObserver()) writeObserver()(StorageFile::WriteStage::HalfWritten);
         writeAll(out.fd, bytes.data() + half, bytes.size() - half, temp);
         if (::fsync(out.fd) != 0) failWith("cannot flush", temp, errno);
         int fd = out.fd;
         out.fd = -1;
         if (::close(fd) != 0) failWith("cannot close", temp, errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
     }
-    if (writeObserver()) writeObserver()(WriteStage::BeforeRename);
+    if (writeObserver()) writeObserver()(StorageFile::WriteStage::BeforeRename);
+    return temp;
+}
+
+}  // namespace
+
+void StorageFile::writeAtomically(const fs::path& file, const Bytes& bytes) {
+    fs::path temp = writeTemporary(file, bytes);
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
@@ -81,8 +95,19 @@ void StorageFile::writeAtomically(const fs::path& file, const Bytes& bytes) {
     syncFolder(file.parent_path());
 }
 
+void StorageFile::createAtomically(const fs::path& file, const Bytes& bytes) {
+    fs::path temp = writeTemporary(file, bytes);
+    // A hard link appears whole or not at all, and never over an existing file.
+    int linked = ::link(temp.c_str(), file.c_str());
+    int err = errno;
+    ::unlink(temp.c_str());
+    if (linked != 0) failWith("cannot create", file, err);
+    syncFolder(file.parent_path());
+}
+
 std::optional<Bytes> StorageFile::read(const fs::path& file, std::size_t maxBytes) {
-    Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking, so a FIFO in the file place is refused below instead of waited on.
+    Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (in.fd < 0) {
         if (errno == ENOENT) return std::nullopt;
         failWith("cannot open", file, errno);

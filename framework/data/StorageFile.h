@@ -17,8 +17,12 @@ class StorageFile {
     static bool isSafeRelativeName(const std::string& name);
 
     // Replaces the file's content with bytes (owner-only permissions for a new file).
-    // Raises std::filesystem::filesystem_error on any failure; the old file is then untouched.
+    // Raises std::filesystem::filesystem_error on any failure; the old file is then untouched and
+    // the temporary file removed.
     static void writeAtomically(const std::filesystem::path& file, const Bytes& bytes);
+    // Makes a new file holding bytes that appears whole or not at all; raises (EEXIST) rather
+    // than replace an existing one. Nothing of the attempt is left behind on a failure.
+    static void createAtomically(const std::filesystem::path& file, const Bytes& bytes);
     // The whole file, or none when it does not exist. Raises on a read error or when the
     // file is larger than maxBytes.
     static std::optional<Bytes> read(const std::filesystem::path& file, std::size_t maxBytes);

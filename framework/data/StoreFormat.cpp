@@ -1,5 +1,6 @@
 #include "data/StoreFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -46,8 +47,9 @@ void putBlob(Bytes& out, const void* data, std::size_t size) {
     out.insert(out.end(), p, p + size);
 }
 
-void encodeInto(Bytes& out, const Value& v, int depth) {
+void encodeInto(Bytes& out, const Value& v, int depth, std::size_t& values) {
     if (depth > StoreFormat::MAX_DEPTH) throw StoreFormatError("value nested too deeply to store");
+    if (++values > StoreFormat::MAX_VALUES) throw StoreFormatError("too many values to store");
     switch (v.type()) {
         case Value::Type::Null:
             out.push_back(NULL_TAG);
@@ -78,14 +80,14 @@ void encodeInto(Bytes& out, const Value& v, int depth) {
         case Value::Type::List:
             out.push_back(LIST_TAG);
             putU32(out, v.asList().size());
-            for (const auto& item : v.asList()) encodeInto(out, item, depth + 1);
+            for (const auto& item : v.asList()) encodeInto(out, item, depth + 1, values);
             break;
         case Value::Type::Record:
             out.push_back(RECORD_TAG);
             putU32(out, v.asRecord().size());
             for (const auto& [key, item] : v.asRecord()) {
                 putBlob(out, key.data(), key.size());
-                encodeInto(out, item, depth + 1);
+                encodeInto(out, item, depth + 1, values);
             }
             break;
         case Value::Type::Callable:
@@ -99,6 +101,7 @@ class Reader {
 
     Value value(int depth) {
         if (depth > StoreFormat::MAX_DEPTH) fail("nested too deeply");
+        if (++values_ > StoreFormat::MAX_VALUES) fail("holds too many values");
         switch (byte()) {
             case NULL_TAG:
                 return Value();
@@ -123,10 +126,11 @@ class Reader {
                 return Value(std::move(b));
             }
             case LIST_TAG: {
-                // Every item takes at least one byte, so the count cannot outrun the data.
+                // Every item takes at least one byte, so the count cannot outrun the data; the
+                // room made is no more than the values still allowed.
                 std::size_t n = length(1);
                 ValueList items;
-                items.reserve(n);
+                items.reserve(std::min(n, StoreFormat::MAX_VALUES - values_ + 1));
                 for (std::size_t i = 0; i < n; ++i) items.push_back(value(depth + 1));
                 return Value(std::move(items));
             }
@@ -188,13 +192,15 @@ class Reader {
     }
     const std::uint8_t* p_;
     std::size_t left_;
+    std::size_t values_ = 0;
 };
 
 }  // namespace
 
 Bytes StoreFormat::encode(const Value& value) {
     Bytes out;
-    encodeInto(out, value, 0);
+    std::size_t values = 0;
+    encodeInto(out, value, 0, values);
     return out;
 }
 
@@ -208,7 +214,8 @@ Value StoreFormat::decode(const std::uint8_t* data, std::size_t size) {
 Bytes StoreFormat::encodeFile(const Value& value) {
     Bytes out(FILE_MARK, FILE_MARK + 4);
     out.push_back(FILE_VERSION);
-    encodeInto(out, value, 0);
+    std::size_t values = 0;
+    encodeInto(out, value, 0, values);
     if (out.size() + CHECKSUM_BYTES > MAX_FILE_BYTES) throw StoreFormatError("store too large");
     putU64(out, checksum(out.data(), out.size()));
     return out;

@@ -18,8 +18,12 @@ class StoreFormat {
   public:
     static constexpr int MAX_DEPTH = 32;
     static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
+    // Values (every null, flag, text, item and field counts) one encoding may hold: a file of
+    // one-byte values would otherwise make millions of them. The game stores a handful.
+    static constexpr std::size_t MAX_VALUES = 1u << 16;
 
-    // One value; a callable (or nesting deeper than MAX_DEPTH) raises StoreFormatError.
+    // One value; a callable, nesting deeper than MAX_DEPTH or more than MAX_VALUES values raise
+    // StoreFormatError, so nothing is written that could not be read back.
     static Bytes encode(const Value& value);
     // The exact inverse of encode; anything malformed, or bytes left over, raises.
     static Value decode(const std::uint8_t* data, std::size_t size);

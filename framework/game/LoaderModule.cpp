@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include "FrameworkArt.h"
 #include "api/UtilsAPI.h"
 #include "game/MainBase.h"
 #include "game/ModuleLoader.h"
@@ -10,7 +11,6 @@
 #include "game/ModuleSpace.h"
 #include "layout/GameInfo.h"
 #include "layout/LayoutUtils.h"
-#include "rt/art_framework.h"
 #include "rt/art_pack.h"
 #include "rt/clip.h"
 #include "rt/loop.h"
@@ -47,10 +47,10 @@ std::shared_ptr<rt::DisplayObject> makeFrameworkArt(const char* className) {
 }
 }  // namespace
 
-static_assert(std::string_view(LoaderModule::LOADING_BG_CLASS) == rt::framework_art::kLoadingBackground);
-static_assert(std::string_view(LoaderModule::LOADING_CLASS) == rt::framework_art::kLoadingAnimation);
+static_assert(std::string_view(LoaderModule::LOADING_BG_CLASS) == framework_art::kLoadingBackground);
+static_assert(std::string_view(LoaderModule::LOADING_CLASS) == framework_art::kLoadingAnimation);
 
-std::string ModuleFiles::frameworkPackName = rt::framework_art::kPackFile;
+std::string ModuleFiles::frameworkPackName = framework_art::kPackFile;
 
 std::filesystem::path ModuleFiles::folder() {
     return applicationFolder ? *applicationFolder

@@ -31,6 +31,8 @@ constexpr int JUICE_SPOTS = 4;
 constexpr int CLOTHES_ITEMS = 5;  // mc1..mc5: level 4 badges mc4 and mc5
 constexpr int FOODS = 9;
 constexpr int FRUITS = 8;
+// The tray's controls rest in round sockets of radius 33 about their origins.
+constexpr rt::Rect SOCKET{-33, -33, 66, 66};
 
 Symbol mother(const std::string& p) {
     Symbol s{.className = p + "body1", .kind = Kind::Clip};
@@ -89,8 +91,8 @@ rt::ArtContract firstHalfContract(int level) {
     c.symbols = {
         // The scene frame: stretched background, buttons that shrink about their centre.
         {.className = p + "bg", .boxes = {""}},
-        {.className = p + "homeBtn", .boxes = {""}},
-        {.className = p + "nextBtn", .boxes = {""}},
+        {.className = p + "homeBtn", .boxes = {""}, .pressArea = {-28, -28, 56, 56}},
+        {.className = p + "nextBtn", .boxes = {""}, .pressArea = {-40, -40, 80, 80}},
         // Sized square by the guide, so it needs a box; it loops by itself.
         {.className = p + "handTip", .kind = Kind::Clip, .minFrames = 2, .boxes = {""}, .neverStops = true},
         mother(p),
@@ -109,10 +111,21 @@ rt::ArtContract firstHalfContract(int level) {
          .children = {"dialogBox", "dialogBox/okBtn"},
          .boxes = {""}},
         tray(p),
-        {.className = art::kFoodButton, .kind = Kind::Clip, .frames = 2},
-        {.className = art::kJuiceTool, .kind = Kind::Clip, .frames = 4, .children = {"hit_mc"}},
+        {.className = "One_clothesButton", .pressArea = SOCKET},
+        {.className = art::kFoodButton, .kind = Kind::Clip, .frames = 2, .pressArea = SOCKET},
+        // Its working point is the glass's rim, where the juice pours out.
+        {.className = art::kJuiceTool,
+         .kind = Kind::Clip,
+         .frames = 4,
+         .children = {"hit_mc"},
+         .workingPoint = "hit_mc",
+         .pressArea = SOCKET},
         // Rests on 1; the attention loop from 2 goes back to 2 by itself (checked with the timeline).
-        {.className = art::kJuicerButton, .kind = Kind::Clip, .minFrames = 2, .stopsOn = {1}},
+        {.className = art::kJuicerButton,
+         .kind = Kind::Clip,
+         .minFrames = 2,
+         .stopsOn = {1},
+         .pressArea = SOCKET},
         {.className = p + "oxygen",
          .kind = Kind::Clip,
          .minFrames = 2,
@@ -139,9 +152,19 @@ rt::ArtContract firstHalfContract(int level) {
                              .kind = Kind::Clip,
                              .frames = 4,
                              .children = {"hit_mc"},
-                             .stopsOn = {1}});
+                             .stopsOn = {1},
+                             .workingPoint = "hit_mc",
+                             .pressArea = {-30, -30, 60, 60}});
         c.symbols.push_back({.className = numbered("One_juicerSlot", n), .kind = Kind::Clip, .minFrames = 2});
     }
+    // Buttons and foods answer a press anywhere in the ball or card they are drawn as.
+    for (int n = 1; n <= FOODS; ++n)
+        c.symbols.push_back({.className = numbered("One_food", n), .pressArea = {-35, -35, 70, 70}});
+    for (int n = 1; n <= CLOTHES_ITEMS; ++n)
+        c.symbols.push_back({.className = numbered("One_clothesItem", n), .pressArea = {-40, -45, 80, 90}});
+    for (const char* button : {"One_pageNext", "One_pagePrev", "One_closeBtn"})
+        c.symbols.push_back({.className = button, .pressArea = {-22, -22, 44, 44}});
+    c.symbols.push_back({.className = "One_okBtn", .pressArea = {-48, -24, 96, 48}});
     for (const char* sound :
          {"sound_bg", "sound_readygo", "sound_ao", "sound_panel", "sound_YES_fx", "sound_over"})
         c.sounds.push_back(p + sound);

@@ -42,13 +42,19 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
     return out;
 }
 
+// A control in one of the left tray's round slots (radius 33 about its origin).
+constexpr rt::Rect ROUND_SLOT{-33, -33, 66, 66};
+
 // The art's own classes behind the instances the code drives: the contract checks frame counts
-// and scripts per class, so these names are part of it.
-Symbol tool(const std::string& className, bool badge = false) {
+// and scripts per class, so these names are part of it. slot: where a press must pick the tool
+// up, the round slot it rests in or the cell its picture fills on its board.
+Symbol tool(const std::string& className, rt::Rect slot, bool badge = false) {
     Symbol s{.className = className, .kind = Kind::Clip, .frames = TOOL_FRAMES, .children = {"hit_mc"}};
     // Chosen: every tool has a hit_mc, its working end, so catching a spot does not depend on
-    // where the tool's origin lies.
+    // where the tool's origin lies; it sits on the part that does the work on every frame.
     s.boxes = {"hit_mc"};
+    s.workingPoint = "hit_mc";
+    s.pressArea = slot;
     if (badge) s.children.push_back("getfree_mc");
     return s;
 }
@@ -78,10 +84,10 @@ void addSceneTwo(std::vector<Symbol>& out, const std::string& p) {
                    .children = {"tool4", "tool5", "tool6", "tool7", "tool7/getfree_mc"},
                    .boxes = {""}});
     out.push_back(trayClip("Two_trayBoard"));
-    out.push_back(tool("Two_sponge"));
-    out.push_back(tool("Two_towel"));
-    out.push_back(tool("Two_creamTube"));
-    out.push_back(tool("Two_boneScanner", true));
+    out.push_back(tool("Two_sponge", {-42, -33, 84, 66}));
+    out.push_back(tool("Two_towel", {-44, -35, 88, 70}));
+    out.push_back(tool("Two_creamTube", {-46, -27, 92, 54}));
+    out.push_back(tool("Two_boneScanner", {-34, -34, 84, 84}, true));
 }
 
 void addBonePanel(std::vector<Symbol>& out, const std::string& p) {
@@ -93,13 +99,16 @@ void addBonePanel(std::vector<Symbol>& out, const std::string& p) {
          .boxes = joined({{""}, prefixed("dirtys/", BONE_PANEL_SPOTS)})});
     out.push_back({.className = "Bone_tools", .kind = Kind::Clip});
     out.push_back({.className = "Bone_dirtys", .kind = Kind::Clip});
-    out.push_back({.className = "Bone_closeButton", .kind = Kind::Clip, .boxes = {""}});
+    out.push_back({.className = "Bone_closeButton",
+                   .kind = Kind::Clip,
+                   .boxes = {""},
+                   .pressArea = {-20, -20, 40, 40}});
     // Rests on frame 1 until the panel has arrived; chosen: it then starts the screen once and
     // stops on its last frame.
     out.push_back({.className = "Bone_boot", .kind = Kind::Clip, .minFrames = 2, .stopsOn = {1}});
     for (const char* s : {"Bone_crack", "Bone_sore"}) out.push_back(spot(s));
-    out.push_back(tool("Bone_milk"));
-    out.push_back(tool("Bone_bandage"));
+    out.push_back(tool("Bone_milk", {-23, -40, 46, 80}));
+    out.push_back(tool("Bone_bandage", {-38, -29, 76, 58}));
 }
 
 void addSceneThree(std::vector<Symbol>& out, const std::string& p) {
@@ -129,19 +138,24 @@ void addSceneThree(std::vector<Symbol>& out, const std::string& p) {
     out.push_back(trayClip("Three_leftBoard"));
     out.push_back(trayClip("Three_bottomBoard"));
     // tool8 is a plain button: frame 1 before its press, frame 2 after.
-    out.push_back({.className = "Three_curtainButton", .kind = Kind::Clip, .frames = 2, .boxes = {""}});
-    out.push_back(tool("Three_stethoscope", true));
-    out.push_back(tool("Three_babyBlanket"));
-    out.push_back(tool("Three_thermometer"));
-    out.push_back(tool("Three_hairbrush"));
-    out.push_back(tool("Three_cucumber", true));
+    out.push_back({.className = "Three_curtainButton",
+                   .kind = Kind::Clip,
+                   .frames = 2,
+                   .boxes = {""},
+                   .pressArea = ROUND_SLOT});
+    out.push_back(tool("Three_stethoscope", ROUND_SLOT, true));
+    out.push_back(tool("Three_babyBlanket", ROUND_SLOT));
+    out.push_back(tool("Three_thermometer", {-43, -20, 86, 40}));
+    out.push_back(tool("Three_hairbrush", {-44, -24, 88, 48}));
+    out.push_back(tool("Three_cucumber", {-38, -25, 76, 50}, true));
     // game: the code sends it to frame 1, stops it and later plays it from there, so it must
     // loop by itself with no stop anywhere, frame 1 included.
     out.push_back({.className = "Three_gameIcon",
                    .kind = Kind::Clip,
                    .minFrames = 2,
                    .boxes = {""},
-                   .neverStops = true});
+                   .neverStops = true,
+                   .pressArea = ROUND_SLOT});
 }
 
 }  // namespace

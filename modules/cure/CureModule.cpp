@@ -4,12 +4,12 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "FrameworkArt.h"
 #include "SoundAssets.h"
 #include "game/ModuleSpace.h"
 #include "modules/cure/CureItemProperty.h"
 #include "modules/cure/MCToolItem.h"
 #include "modules/cure/ToolItemProperty.h"
-#include "rt/art_framework.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string targetPrefixOf(const std::string& toolKey) {
 
 // The shared circle tip as the art made it (the catalogue's accessor dims its own copies).
 std::shared_ptr<rt::DisplayObject> makeCircleTip() {
-    return LibAssets::pack()->createClip(rt::framework_art::kCircleTip);
+    return LibAssets::pack()->createClip(framework_art::kCircleTip);
 }
 
 }  // namespace

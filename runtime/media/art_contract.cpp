@@ -1,6 +1,11 @@
 #include "rt/art_contract.h"
 
+#include <cmath>
+#include <numbers>
 #include <sstream>
+
+#include "rt/clip.h"
+#include "rt/stage.h"
 
 namespace rt {
 
@@ -59,6 +64,37 @@ bool drawsSomething(const DisplayObject& o) {
     return false;
 }
 
+// Whether something drawn in this subtree (shown, not transparent, not a marker) covers a point of
+// the subtree's parent space. Invisible touch areas are drawn at alpha 0 and so do not count.
+bool drawnAt(const DisplayObject& o, Point parentPoint) {
+    if (!o.visible() || o.alpha() <= 0) return false;
+    const Matrix m = o.localMatrix();
+    if (!m.invertible()) return false;
+    const Point local = m.inverted().apply(parentPoint);
+    if (auto* c = o.as<Container>()) {
+        for (const auto& child : c->children())
+            if (drawnAt(*child, local)) return true;
+        return false;
+    }
+    return o.hitsContent(local);
+}
+
+DisplayObject* childAt(DisplayObject& top, const std::string& path) {
+    DisplayObject* at = &top;
+    for (const auto& part : splitPath(path)) {
+        auto* container = at->as<Container>();
+        at = container ? container->childByName(part) : nullptr;
+        if (at == nullptr) return nullptr;
+    }
+    return at;
+}
+
+std::string pointText(Point p) {
+    std::ostringstream out;
+    out << "(" << std::lround(p.x) << ", " << std::lround(p.y) << ")";
+    return out.str();
+}
+
 class Checker {
   public:
     Checker(const ArtPack& pack, std::vector<std::string>& problems) : pack_(pack), problems_(problems) {}
@@ -79,6 +115,8 @@ class Checker {
         for (const auto& path : want.children) checkChildPath(*info, path);
         for (const auto& path : want.boxes) checkBox(name, path);
         checkScripts(want, *info);
+        if (!want.workingPoint.empty()) checkWorkingPoint(want, *info);
+        if (want.pressArea.valid()) checkPressArea(want);
     }
 
     void report(const std::string& symbol, const std::string& problem) {
@@ -122,6 +160,58 @@ class Checker {
         if (at->bounds(nullptr).isEmpty())
             report(symbol, (path.empty() ? std::string("has") : "has at \"" + path + "\"") +
                                " an empty box, and the code measures it");
+    }
+
+    // The symbol on its own stage, at the origin, held on a frame.
+    struct Placed {
+        std::shared_ptr<Stage> stage = make<Stage>(1, 1);
+        std::shared_ptr<DisplayObject> top;
+    };
+    Placed place(const std::string& symbol, int frame) const {
+        Placed p;
+        p.top = pack_.create(symbol);
+        p.stage->addChild(p.top);
+        if (auto* clip = p.top->as<Clip>()) clip->gotoAndStop(frame);
+        return p;
+    }
+
+    void checkWorkingPoint(const ArtContract::Symbol& want, const ArtSymbolInfo& info) {
+        const int frames = info.kind == ArtSymbolInfo::Kind::Clip ? info.frameCount : 1;
+        for (int frame = 1; frame <= frames; ++frame) {
+            Placed p = place(want.className, frame);
+            DisplayObject* at = childAt(*p.top, want.workingPoint);
+            auto* marker = at != nullptr ? at->as<ArtMarker>() : nullptr;
+            const std::string onFrame = " on frame " + std::to_string(frame);
+            if (marker == nullptr || !marker->box().valid() || marker->box().isEmpty())
+                return report(want.className, "has no marker box \"" + want.workingPoint + "\"" + onFrame +
+                                                  " for its working point");
+            const Point centre = marker->localToStage(marker->box().center());
+            if (!drawnAt(*p.top, centre))
+                return report(want.className, "has its working point \"" + want.workingPoint + "\" at " +
+                                                  pointText(centre) + onFrame +
+                                                  ", where nothing of its picture is drawn");
+        }
+    }
+
+    void checkPressArea(const ArtContract::Symbol& want) {
+        Placed p = place(want.className, 1);
+        auto* container = p.top->as<Container>();
+        const Rect area = want.pressArea;
+        const Point c = area.center();
+        // The centre, then rings out to the edge of the ellipse.
+        constexpr int RINGS = 4, STEPS = 24;
+        for (int ring = 0; ring <= RINGS; ++ring) {
+            const double r = ring == RINGS ? 0.98 : double(ring) / RINGS;
+            for (int step = 0; step < (ring == 0 ? 1 : STEPS); ++step) {
+                const double a = 2 * std::numbers::pi * step / STEPS;
+                const Point at{c.x + r * area.width / 2 * std::cos(a),
+                               c.y + r * area.height / 2 * std::sin(a)};
+                DisplayObject* hit = p.stage->objectUnder(at);
+                if (hit == p.top.get() || (container != nullptr && container->contains(hit))) continue;
+                return report(want.className, "lets a press at " + pointText(at) +
+                                                  ", inside the slot it is drawn in, pass it by");
+            }
+        }
     }
 
     void checkScripts(const ArtContract::Symbol& want, const ArtSymbolInfo& info) {

@@ -1,15 +1,22 @@
 #include "rt/headless.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "rt/render.h"
 
 namespace rt {
 
-Headless::Headless() : Headless(Options{}) {}
+namespace {
+const Headless::Options& checked(const Headless::Options& options) {
+    if (!(options.designWidth > 0 && options.designHeight > 0))
+        throw std::invalid_argument("a headless game needs its design area");
+    return options;
+}
+}  // namespace
 
 Headless::Headless(Options options)
-    : options_(options),
+    : options_(checked(options)),
       clock_(std::make_shared<ManualClock>()),
       loop_(std::make_unique<Loop>(clock_, options.frameRate)),
       stage_(make<Stage>(options.designWidth, options.designHeight)),
@@ -29,8 +36,15 @@ void Headless::step(int frames) {
     for (int i = 0; i < frames; ++i) loop_->step();
 }
 
+FrameComposer& Headless::composeFrame() const {
+    if (!frame_) frame_ = std::make_unique<FrameComposer>(options_.screenWidth, options_.screenHeight);
+    frame_->compose(*stage_, stageToPixels(*stage_, options_.screenWidth, options_.screenHeight));
+    return *frame_;
+}
+
 Image Headless::screenshot() const {
-    return rt::screenshot(*stage_, options_.screenWidth, options_.screenHeight);
+    if (options_.screenWidth <= 0 || options_.screenHeight <= 0) return Image{};
+    return composeFrame().image();
 }
 
 bool Headless::saveScreenshot(const std::string& path) const {

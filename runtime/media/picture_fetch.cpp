@@ -171,7 +171,7 @@ bool download(const FetchJob& job, std::string& body, std::string& why) {
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-        curl_easy_setopt(c, CURLOPT_USERAGENT, "pramvale-picture-loader");
+        if (!job.userAgent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, job.userAgent.c_str());
         const CURLcode result = curl_easy_perform(c);
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             why = "larger than " + std::to_string(job.limits.maxBytes) + " bytes";

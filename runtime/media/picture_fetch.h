@@ -14,10 +14,12 @@
 namespace rt::picture_detail {
 
 struct FetchJob {
-    FetchJob(std::string from, PictureLimits within) : address(std::move(from)), limits(within) {}
+    FetchJob(std::string from, PictureLimits within, std::string agent)
+        : address(std::move(from)), limits(within), userAgent(std::move(agent)) {}
 
     const std::string address;
     const PictureLimits limits;
+    const std::string userAgent;  // empty: none is sent
     std::atomic<bool> cancelled{false};
 
     // Set once by the worker, under the lock.

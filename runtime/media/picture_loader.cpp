@@ -10,6 +10,10 @@ PictureLimits& limitsInForce() {
     static PictureLimits limits;
     return limits;
 }
+std::string& userAgentInForce() {
+    static std::string agent;
+    return agent;
+}
 PictureSource& sourceInForce() {
     static PictureSource source;
     return source;
@@ -21,6 +25,9 @@ const PictureLimits& pictureLimits() {
 }
 void setPictureLimits(const PictureLimits& limits) {
     limitsInForce() = limits;
+}
+void setPictureUserAgent(std::string userAgent) {
+    userAgentInForce() = std::move(userAgent);
 }
 void setPictureSource(PictureSource source) {
     sourceInForce() = std::move(source);
@@ -40,7 +47,7 @@ void PictureLoader::load(const std::string& address) {
     }
     failure_.clear();
     state_ = State::Loading;
-    job_ = std::make_shared<picture_detail::FetchJob>(address, pictureLimits());
+    job_ = std::make_shared<picture_detail::FetchJob>(address, pictureLimits(), userAgentInForce());
     if (!isWebAddress(address)) {
         job_->finish(nullptr, "not a web address");  // still announced on a later frame
     } else if (auto& source = sourceInForce()) {

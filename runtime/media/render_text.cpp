@@ -16,7 +16,7 @@ namespace rt {
 
 namespace {
 
-constexpr std::size_t kMaxLayouts = 512;
+constexpr std::size_t kMaxLayouts = 500;
 
 PangoContext* textContext() {
     static PangoContext* context = [] {

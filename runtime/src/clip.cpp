@@ -38,10 +38,10 @@ double bounceOut(double t) {
     }
     if (t < 2.5 / d) {
         t -= 2.25 / d;
-        return n * t * t + 0.9375;
+        return n * t * t + 15.0 / 16;
     }
     t -= 2.625 / d;
-    return n * t * t + 0.984375;
+    return n * t * t + 63.0 / 64;
 }
 
 }  // namespace

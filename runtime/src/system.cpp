@@ -16,13 +16,19 @@ std::optional<SystemFacts>& factsInForce() {
     return facts;
 }
 
+AppIdentity& identityInForce() {
+    static AppIdentity identity;
+    return identity;
+}
+
 ExtensionProvider& provider() {
     static ExtensionProvider p;
     return p;
 }
 
-std::string envOr(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
+std::string envOr(const std::string& name, const std::string& fallback) {
+    if (name.empty()) return fallback;
+    const char* v = std::getenv(name.c_str());
     return v && *v ? std::string(v) : fallback;
 }
 
@@ -38,18 +44,31 @@ std::string detectOsName() {
 #endif
 }
 
-std::string programFolder() {
+std::filesystem::path programFile() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec).string();
+    return ec ? std::filesystem::path() : exe;
+}
+
+std::string programFolder() {
+    auto exe = programFile();
+    std::error_code ec;
+    if (exe.empty()) return std::filesystem::current_path(ec).string();
     return exe.parent_path().string();
+}
+
+std::string fallbackStorageName(const AppIdentity& identity) {
+    if (!identity.storageName.empty()) return identity.storageName;
+    std::string own = programFile().filename().string();
+    return own.empty() ? "app" : own;
 }
 
 // A descriptor is a small text file; anything larger is not one of ours.
 constexpr std::streamsize MAX_DESCRIPTOR_BYTES = 1 << 20;
 
-std::optional<std::string> readDescriptor(const std::string& folder) {
-    std::ifstream in(std::filesystem::path(folder) / APP_DESCRIPTOR_FILE, std::ios::binary);
+std::optional<std::string> readDescriptor(const std::string& folder, const std::string& file) {
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(std::filesystem::path(folder) / file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text(static_cast<std::size_t>(MAX_DESCRIPTOR_BYTES) + 1, '\0');
     in.read(text.data(), MAX_DESCRIPTOR_BYTES + 1);
@@ -82,31 +101,39 @@ std::string majorMinor(const std::string& release) {
     return release.substr(0, end);
 }
 
-std::string storageNameForAppId(const std::optional<std::string>& descriptor) {
-    if (!descriptor) return DEFAULT_APP_ID;
+std::string storageNameForAppId(const std::optional<std::string>& descriptor, const std::string& fallback) {
+    if (!descriptor) return fallback;
     const std::string& d = *descriptor;
     std::size_t open = d.find("<id>");
-    if (open == std::string::npos) return DEFAULT_APP_ID;
+    if (open == std::string::npos) return fallback;
     open += 4;
     std::size_t close = d.find("</id>", open);
-    if (close == std::string::npos) return DEFAULT_APP_ID;
+    if (close == std::string::npos) return fallback;
     std::string id = d.substr(open, close - open);
-    if (id.empty() || id == "." || id == ".." || id.size() > 128) return DEFAULT_APP_ID;
+    if (id.empty() || id == "." || id == ".." || id.size() > 128) return fallback;
     for (char c : id)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
-            return DEFAULT_APP_ID;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return fallback;
     return id;
 }
 
+const AppIdentity& appIdentity() {
+    return identityInForce();
+}
+
+void setAppIdentity(AppIdentity identity) {
+    identityInForce() = std::move(identity);
+}
+
 SystemFacts detectSystemFacts() {
+    const AppIdentity& app = appIdentity();
     SystemFacts f;
     f.osName = detectOsName();
     f.language = languageFromLocale(envOr("LC_ALL", envOr("LC_MESSAGES", envOr("LANG", ""))));
-    f.applicationFolder = envOr("PRAMVALE_APP_DIR", programFolder());
-    f.appDescriptor = readDescriptor(f.applicationFolder);
-    std::string own = envOr("PRAMVALE_STORAGE_DIR", "");
+    f.applicationFolder = envOr(app.appFolderVariable, programFolder());
+    f.appDescriptor = readDescriptor(f.applicationFolder, app.descriptorFile);
+    std::string own = envOr(app.storageFolderVariable, "");
     if (own.empty()) {
-        std::string base = dataHome() + "/" + storageNameForAppId(f.appDescriptor);
+        std::string base = dataHome() + "/" + storageNameForAppId(f.appDescriptor, fallbackStorageName(app));
         f.storageFolder = base;
         f.debugStorageFolder = base + "-debug";
     } else {

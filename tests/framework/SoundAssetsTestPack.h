@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <string>
 
+#include "FrameworkArt.h"
 #include "SoundAssets.h"
-#include "rt/art_framework.h"
 
 inline std::string frameworkPackFile() {
     namespace fs = std::filesystem;
     if (const char* dir = std::getenv("GAME_SWFS_DIR"))
-        return (fs::path(dir) / rt::framework_art::kPackFile).string();
+        return (fs::path(dir) / framework_art::kPackFile).string();
     std::error_code error;
     fs::path dir = fs::read_symlink("/proc/self/exe", error).parent_path();
     for (; !error && !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-        fs::path candidate = dir / "swfs" / rt::framework_art::kPackFile;
+        fs::path candidate = dir / "swfs" / framework_art::kPackFile;
         if (fs::exists(candidate)) return candidate.string();
     }
     return "";
@@ -28,7 +28,7 @@ class SharedPackTest : public ::testing::Test {
     SharedPackTest() {
         const std::string file = frameworkPackFile();
         if (file.empty()) {
-            ADD_FAILURE() << "the framework pack was not built (swfs/" << rt::framework_art::kPackFile << ")";
+            ADD_FAILURE() << "the framework pack was not built (swfs/" << framework_art::kPackFile << ")";
             return;
         }
         LibAssets::setPath(file);

@@ -1,19 +1,50 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
+#include "FrameworkArt.h"
 #include "SoundAssetsTestPack.h"
 #include "UIAssets.h"
 #include "rt/art_contract.h"
-#include "rt/art_framework.h"
 
 namespace {
 
 using UIAssetsTest = SharedPackTest;
 
 TEST_F(UIAssetsTest, TheSharedPackHoldsWhatTheFrameworkUses) {
-    auto problems = rt::checkContract(*LibAssets::pack(), rt::framework_art::contract());
+    auto problems = rt::checkContract(*LibAssets::pack(), framework_art::contract());
     for (auto& problem : problems) ADD_FAILURE() << problem;
+}
+
+TEST_F(UIAssetsTest, SoundsAreSoftMonoPcmAt44100) {
+    auto pack = LibAssets::pack();
+    for (const auto& name : pack->soundNames()) {
+        SCOPED_TRACE(name);
+        auto sound = pack->sound(name);
+        EXPECT_EQ(sound->sampleRate, 44100);
+        int peak = 0;
+        for (auto s : sound->samples) peak = std::max(peak, std::abs(int(s)));
+        // Loud enough to hear, never near full scale: these play under a child's fingers.
+        EXPECT_GT(peak, 0.2 * 32767);
+        EXPECT_LE(peak, 0.6 * 32767);
+        EXPECT_GT(sound->durationMs(), 30);
+        EXPECT_LT(sound->durationMs(), 1500);
+    }
+}
+
+TEST_F(UIAssetsTest, FlashAndLoadingAreCentredAndSizedFromTheirFirstFrame) {
+    auto pack = LibAssets::pack();
+    auto flash = pack->createClip(framework_art::kFlashEffect);
+    rt::Rect b = flash->bounds(nullptr);
+    EXPECT_NEAR(b.center().x, 0, 1);
+    EXPECT_NEAR(b.center().y, 0, 1);
+    EXPECT_GT(b.width, 60);
+    auto loading = pack->createClip(framework_art::kLoadingAnimation);
+    rt::Rect l = loading->bounds(nullptr);
+    EXPECT_NEAR(l.center().x, 0, 2);
+    EXPECT_NEAR(l.center().y, 0, 8);
 }
 
 TEST_F(UIAssetsTest, EveryReadMakesANewObject) {

@@ -84,7 +84,7 @@ class FrontTest : public ::testing::Test {
     void finishLevel();
     rt::DisplayObject* inLevel(const std::string& name) const;
 
-    rt::Headless app;
+    rt::Headless app{{.designWidth = GameCore::DESIGN_WIDTH, .designHeight = GameCore::DESIGN_HEIGHT}};
     rt::Stage& stage = app.stage();
     TempFolder storage;
     TempFolder application;

@@ -20,6 +20,7 @@
 #include "api/HostCommands.h"
 #include "api/HostSlot.h"
 #include "data/IO.h"
+#include "design/Level.h"
 #include "design/LevelContext.h"
 #include "design/Musics.h"
 #include "game/GameBackgroundSoundManager.h"
@@ -165,7 +166,8 @@ class LevelTest : public ::testing::Test {
     }
 
     level_test::TempFolder storage;
-    rt::Headless game;
+    rt::Headless game{
+        {.designWidth = pramvale::Level::DESIGN_WIDTH, .designHeight = pramvale::Level::DESIGN_HEIGHT}};
     RecordingHost host;
     std::shared_ptr<ModuleSpace> space;
     std::vector<std::string> errors;

@@ -44,8 +44,11 @@ rt::DisplayObject* firstVisibleChild(const rt::Container& holder) {
 }  // namespace
 
 MiniGameTest::MiniGameTest(int screenWidth, int screenHeight)
-    : headless(
-          rt::Headless::Options{.frameRate = 100, .screenWidth = screenWidth, .screenHeight = screenHeight}) {
+    : headless(rt::Headless::Options{.designWidth = 375,
+                                     .designHeight = 512,
+                                     .frameRate = 100,
+                                     .screenWidth = screenWidth,
+                                     .screenHeight = screenHeight}) {
     rt::setErrorSink([this](const std::string& where, const std::string& message) {
         errors.push_back(where + ": " + message);
     });

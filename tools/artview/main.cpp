@@ -2,8 +2,11 @@
 //
 //   artview PACK                                  lists the pack's symbols and sounds
 //   artview PACK SYMBOL [--scale=S]               shows the symbol in a window, playing
-//   artview PACK SYMBOL --png=DIR [--frames=N] [--scale=S]
-//                                                 writes DIR/SYMBOL_001.png ... (transparent)
+//   artview PACK SYMBOL --png=DIR [--frames=N] [--scale=S] [--touch]
+//                                                 writes DIR/SYMBOL_001.png ... (transparent);
+//                                                 --touch shows each frame held (gotoAndStop),
+//                                                 tints what a press picks (one tint per object)
+//                                                 and outlines marker boxes, hit_mc in red
 //   artview --sheet=OUT.png [--columns=N] [--shrink=K] PICTURE.png...
 //                                                 lays the pictures out in a grid of N columns
 //                                                 (default 4), each shrunk K times (default 1)
@@ -26,6 +29,7 @@
 #include "rt/sdl_audio.h"
 #include "rt/sdl_window.h"
 #include "rt/stage.h"
+#include "touch_overlay.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ struct Args {
     std::string pack, symbol, pngDir;
     double scale = 2;
     int frames = 0;  // 0: the symbol's own frame count
+    bool touch = false;
     std::string sheet;
     std::vector<std::string> pictures;
     int columns = 4, shrink = 1;
@@ -42,7 +47,7 @@ struct Args {
 
 [[noreturn]] void usage(const std::string& problem) {
     std::fprintf(stderr,
-                 "artview: %s\nusage: artview PACK [SYMBOL [--scale=S] [--png=DIR [--frames=N]]]\n"
+                 "artview: %s\nusage: artview PACK [SYMBOL [--scale=S] [--png=DIR [--frames=N] [--touch]]]\n"
                  "       artview --sheet=OUT.png [--columns=N] [--shrink=K] PICTURE.png...\n",
                  problem.c_str());
     std::exit(2);
@@ -60,6 +65,8 @@ Args parse(int argc, char** argv) {
         } else if (arg.rfind("--frames=", 0) == 0) {
             a.frames = std::atoi(arg.c_str() + 9);
             if (a.frames <= 0 || a.frames > 10000) usage("--frames wants a count from 1 to 10000");
+        } else if (arg == "--touch") {
+            a.touch = true;
         } else if (arg.rfind("--sheet=", 0) == 0) {
             a.sheet = arg.substr(8);
         } else if (arg.rfind("--columns=", 0) == 0) {
@@ -134,13 +141,17 @@ int writeFrames(const rt::ArtPack& pack, const Args& a) {
     rt::Loop loop;
     auto instance = pack.create(a.symbol);
     const rt::Matrix view = rt::Matrix::scaling(a.scale, a.scale) * rt::Matrix::translation(-box.x, -box.y);
-    auto holder = rt::make<rt::Sprite>();
+    auto holder = rt::make<rt::Stage>(box.width, box.height);
     holder->addChild(instance);
     for (int i = 1; i <= frames; ++i) {
         char file[64];
         std::snprintf(file, sizeof file, "_%03d.png", i);
         const auto path = std::filesystem::path(a.pngDir) / (a.symbol + file);
-        if (!rt::writePng(*rt::drawToImage(*holder, w, h, view), path.string())) {
+        auto* clip = dynamic_cast<rt::Clip*>(instance.get());
+        if (a.touch && clip != nullptr) clip->gotoAndStop(i);
+        auto picture = rt::drawToImage(*holder, w, h, view);
+        if (a.touch) artview::markTouchAreas(*picture, *holder, *instance, view);
+        if (!rt::writePng(*picture, path.string())) {
             std::fprintf(stderr, "artview: cannot write %s\n", path.c_str());
             return 1;
         }

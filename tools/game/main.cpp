@@ -2,7 +2,7 @@
 // loading screen from the shared art pack (or on a simple stand-in scene when the pack has not
 // been built), plays the click sound on every tap, and runs the frame loop.
 //
-//   game [--pack=PATH] [--size=WxH] [--screenshot-after=MS PATH] [--log-pointer]
+//   game [--pack=PATH] [--title=TEXT] [--size=WxH] [--screenshot-after=MS PATH] [--log-pointer]
 //
 // --log-pointer prints "ready" once the window is up and a line per pointer action, for
 // scripted runs under a virtual display.
@@ -33,18 +33,22 @@ struct Args {
 [[noreturn]] void usage(const std::string& problem) {
     std::fprintf(
         stderr,
-        "game: %s\nusage: game [--pack=PATH] [--size=WxH] [--screenshot-after=MS PATH] [--log-pointer]\n",
+        "game: %s\nusage: game [--pack=PATH] [--title=TEXT] [--size=WxH] [--screenshot-after=MS PATH] "
+        "[--log-pointer]\n",
         problem.c_str());
     std::exit(2);
 }
 
 Args parse(int argc, char** argv) {
     Args a;
+    a.window.title = "Pramvale";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const std::string& prefix) { return arg.substr(prefix.size()); };
         if (arg.rfind("--pack=", 0) == 0) {
             a.pack = value("--pack=");
+        } else if (arg.rfind("--title=", 0) == 0) {
+            a.window.title = value("--title=");
         } else if (arg.rfind("--size=", 0) == 0) {
             if (std::sscanf(value("--size=").c_str(), "%dx%d", &a.window.width, &a.window.height) != 2 ||
                 a.window.width <= 0 || a.window.height <= 0)

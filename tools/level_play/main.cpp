@@ -28,6 +28,7 @@
 #include "game/LoaderModule.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
+#include "layout/GameIdentity.h"
 #include "rt/device.h"
 #include "rt/headless.h"
 #include "rt/loop.h"
@@ -114,12 +115,13 @@ Args parse(int argc, char** argv) {
 // debug run wipes its data folder at start, and that must never be a player's. The folder's
 // descriptor says the game is portrait (a plain one of our own when it has none).
 void setUpSystem(const Args& args, int screenW, int screenH) {
+    game_identity::use();
     rt::SystemFacts facts = rt::detectSystemFacts();
     if (!args.appDir.empty())
         facts.applicationFolder = args.appDir;
-    else if (!std::getenv("PRAMVALE_APP_DIR"))
+    else if (!std::getenv(game_identity::APP_DIR_VARIABLE))
         facts.applicationFolder = LEVEL_PLAY_DEFAULT_APP_DIR;
-    std::ifstream descriptor(std::filesystem::path(facts.applicationFolder) / rt::APP_DESCRIPTOR_FILE,
+    std::ifstream descriptor(std::filesystem::path(facts.applicationFolder) / game_identity::DESCRIPTOR_FILE,
                              std::ios::binary);
     std::stringstream text;
     text << descriptor.rdbuf();
@@ -165,7 +167,7 @@ int runInWindow(const Args& args, int argc, char** argv) {
     setUpSystem(args, 0, 0);
     auto stage = rt::make<rt::Stage>(DESIGN_WIDTH, DESIGN_HEIGHT);
     rt::WindowOptions options;
-    options.title = "Pramvale - level " + std::to_string(args.level);
+    options.title = std::string(game_identity::WINDOW_TITLE) + " - level " + std::to_string(args.level);
     options.width = args.width;
     options.height = args.height;
     options.dpi = args.dpi;

@@ -20,6 +20,7 @@
 #include "game/LoaderModule.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
+#include "layout/GameIdentity.h"
 #include "rt/device.h"
 #include "rt/loop.h"
 #include "rt/render.h"
@@ -87,9 +88,10 @@ Options parse(int argc, char** argv) {
 // which says the game is portrait (the build's, or a plain one of our own when there is none).
 void useApplicationFolder(const std::filesystem::path& folder) {
     ModuleFiles::applicationFolder = folder;
+    game_identity::use();
     rt::SystemFacts facts = rt::systemFacts();
     facts.applicationFolder = folder.string();
-    std::ifstream descriptor(folder / rt::APP_DESCRIPTOR_FILE, std::ios::binary);
+    std::ifstream descriptor(folder / game_identity::DESCRIPTOR_FILE, std::ios::binary);
     std::stringstream text;
     text << descriptor.rdbuf();
     facts.appDescriptor = descriptor ? text.str()

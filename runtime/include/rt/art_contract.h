@@ -28,6 +28,12 @@ struct ArtContract {
         bool lastFrameBlank = false;
         // Never stops by itself (a free-running loop).
         bool neverStops = false;
+        // A marker path (a tool's "hit_mc") whose box centre lies, on every frame, on what the
+        // symbol draws: the working point sits on the part that does the work.
+        std::string workingPoint{};
+        // The round slot or cell the control is drawn in: a press anywhere in the ellipse of this
+        // box (the symbol's own space, as it rests on frame 1) must land on the symbol.
+        Rect pressArea = Rect::none();
     };
     std::vector<Symbol> symbols{};
     std::vector<std::string> sounds{};

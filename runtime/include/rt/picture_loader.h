@@ -32,6 +32,10 @@ struct PictureLimits {
 const PictureLimits& pictureLimits();
 void setPictureLimits(const PictureLimits& limits);
 
+// How loads started from now on introduce themselves to the server (the User-Agent header);
+// empty, the default, sends none.
+void setPictureUserAgent(std::string userAgent);
+
 // Stands in for the network in tests of the loader's users: answers an address with a picture,
 // or nullptr for a failed load. The address rule still applies first, and the answer still
 // arrives on a later frame. An empty source restores the network.

@@ -15,7 +15,8 @@
 namespace rt {
 
 struct WindowOptions {
-    std::string title = "Pramvale";
+    // The program's name for the window.
+    std::string title;
     // The device screen in pixels; 0 × 0 means 750 × 1024, shrunk to fit the desktop. A screen
     // given here stays the device's even when the window must be shown smaller.
     int width = 0, height = 0;

@@ -21,7 +21,7 @@ struct SystemFacts {
     // 0 by 0 until a back-end reports it.
     int fullScreenWidth = 0;
     int fullScreenHeight = 0;
-    // The folder the program and its files ("swfs/", the descriptor) were installed in.
+    // The folder the program and its files (its modules, the descriptor) were installed in.
     std::string applicationFolder;
     // The application descriptor's XML text; none when no descriptor was shipped.
     std::optional<std::string> appDescriptor;
@@ -31,14 +31,30 @@ struct SystemFacts {
     std::string debugStorageFolder;
 };
 
+// What a program tells the runtime about itself, before the facts are first read: nothing
+// here knows which program it is.
+struct AppIdentity {
+    // The application descriptor's file name inside the application folder; empty: none.
+    std::string descriptorFile;
+    // The storage folder's name under the data home when the descriptor names no usable id;
+    // empty: the program's own file name.
+    std::string storageName;
+    // Environment variables that, when set, name the application folder and the storage folder
+    // (whose debug folder is then "<it>-debug"); empty: no such override.
+    std::string appFolderVariable;
+    std::string storageFolderVariable;
+};
+const AppIdentity& appIdentity();
+// Takes effect at the next detection (the first read of the facts, or after resetSystemFacts).
+void setAppIdentity(AppIdentity identity);
+
 // The facts in force: detected from the system at first use unless set.
 const SystemFacts& systemFacts();
 void setSystemFacts(SystemFacts facts);
 // Drops the facts in force, so the next read detects them again.
 void resetSystemFacts();
 
-// Reads the facts from this system. Environment overrides: PRAMVALE_APP_DIR (application
-// folder), PRAMVALE_STORAGE_DIR (storage folder; its debug folder is "<it>-debug").
+// Reads the facts from this system, for the program named by appIdentity().
 SystemFacts detectSystemFacts();
 
 // Helpers behind detection, exposed for tests.
@@ -47,13 +63,9 @@ std::string languageFromLocale(const std::string& locale);
 // "6.1.0-18-amd64" -> "6.1".
 std::string majorMinor(const std::string& release);
 
-// The file name of the application descriptor inside the application folder.
-inline constexpr const char* APP_DESCRIPTOR_FILE = "application.xml";
-// The folder name under the data home when the descriptor names no usable id.
-inline constexpr const char* DEFAULT_APP_ID = "pramvale";
-// A descriptor's id as a folder name: letters, digits, '.', '-' and '_' only, and not "." or
-// ".."; anything else gives DEFAULT_APP_ID.
-std::string storageNameForAppId(const std::optional<std::string>& descriptor);
+// A descriptor's id as a folder name: letters, digits, '.', '-' and '_' only, at most 128 of
+// them, and not "." or ".."; anything else (or no descriptor) gives the fallback.
+std::string storageNameForAppId(const std::optional<std::string>& descriptor, const std::string& fallback);
 
 // A native extension's context: calls one of its functions by name with text arguments.
 class ExtensionContext {

@@ -85,13 +85,6 @@ TEST_F(IOTest, WithoutAnEncryptedStoreEverythingGoesThroughTheSharedStore) {
     EXPECT_EQ(SOL(IO::FILE_NAME, folder.path()).getData("__tallomir__TIP__x"), Value());
 }
 
-TEST_F(IOTest, AMissInAWorkingEncryptedStoreDoesNotAskTheFallback) {
-    useStorage(false);
-    IO::writeData("flag", true);
-    useStorage(true);
-    EXPECT_TRUE(IO::readData("flag").isNull());
-}
-
 TEST_F(IOTest, DeletingWithoutAKeyRaises) {
     try {
         IO::deleteData("");

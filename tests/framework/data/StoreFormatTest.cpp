@@ -72,3 +72,39 @@ TEST(StoreFormat, ADamagedFileIsRecognised) {
     }
     EXPECT_THROW(StoreFormat::decodeFile(Bytes(file.begin(), file.end() - 3)), StoreFormatError);
 }
+
+namespace {
+
+// One list of n nulls, each null a single byte.
+Bytes listOfNulls(std::size_t n) {
+    Bytes b{'l', static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+            static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+    b.resize(b.size() + n, 'n');
+    return b;
+}
+
+}  // namespace
+
+TEST(StoreFormat, TheNumberOfValuesIsCappedBothWays) {
+    const std::size_t most = StoreFormat::MAX_VALUES - 1;  // the list itself is a value too
+    EXPECT_EQ(StoreFormat::decode(listOfNulls(most)).asList().size(), most);
+    EXPECT_THROW(StoreFormat::decode(listOfNulls(most + 1)), StoreFormatError);
+    EXPECT_THROW(StoreFormat::encode(Value(ValueList(most + 1))), StoreFormatError);
+    EXPECT_EQ(StoreFormat::encode(Value(ValueList(most))), listOfNulls(most));
+
+    // A sound store file as large as a store file may be, of nothing but nulls.
+    Bytes file{'T', 'L', 'M', 'S', 1};
+    const std::size_t nulls = StoreFormat::MAX_FILE_BYTES - file.size() - 5 - 8;
+    Bytes body = listOfNulls(nulls);
+    file.insert(file.end(), body.begin(), body.end());
+    std::uint64_t h = 1469598103934665603ull;  // the file's checksum, FNV-1a
+    for (std::uint8_t byte : file) h = (h ^ byte) * 1099511628211ull;
+    for (int i = 0; i < 8; ++i) file.push_back(static_cast<std::uint8_t>(h >> (8 * i)));
+    ASSERT_EQ(file.size(), StoreFormat::MAX_FILE_BYTES);
+    try {
+        StoreFormat::decodeFile(file);
+        FAIL() << "decoded";
+    } catch (const StoreFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("too many values"), std::string::npos) << e.what();
+    }
+}

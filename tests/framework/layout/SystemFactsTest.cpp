@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "framework/data/StorageFixture.h"
+#include "layout/GameIdentity.h"
 
 TEST(SystemFacts, LanguageFromTheLocale) {
     const struct {
@@ -23,23 +24,28 @@ TEST(SystemFacts, KernelReleaseShortened) {
 }
 
 TEST(SystemFacts, OnlyAPlainAppIdNamesTheStorageFolder) {
+    const std::string fallback = game_identity::STORAGE_NAME;
     const struct {
         std::optional<std::string> descriptor;
-        const char* name;
+        std::string name;
     } table[] = {{"<id>com.pramvale.care</id>", "com.pramvale.care"},
-                 {"<id>../../etc</id>", rt::DEFAULT_APP_ID},
-                 {"<id>a/b</id>", rt::DEFAULT_APP_ID},
-                 {"<id>..</id>", rt::DEFAULT_APP_ID},
-                 {"<id></id>", rt::DEFAULT_APP_ID},
-                 {"<name>x</name>", rt::DEFAULT_APP_ID},
-                 {std::nullopt, rt::DEFAULT_APP_ID}};
+                 {"<id>../../etc</id>", fallback},
+                 {"<id>a/b</id>", fallback},
+                 {"<id>..</id>", fallback},
+                 {"<id></id>", fallback},
+                 {"<id>" + std::string(129, 'a') + "</id>", fallback},
+                 {"<name>x</name>", fallback},
+                 {std::nullopt, fallback}};
     for (const auto& row : table)
-        EXPECT_EQ(rt::storageNameForAppId(row.descriptor), row.name) << row.descriptor.value_or("(none)");
+        EXPECT_EQ(rt::storageNameForAppId(row.descriptor, fallback), row.name)
+            << row.descriptor.value_or("(none)");
 }
 
+// The game's identity: its descriptor beside the program, and its two folder variables.
 TEST(SystemFacts, DetectionReadsTheDescriptorAndHonoursTheFolderSettings) {
+    game_identity::use();
     TempFolder app;
-    std::ofstream(app.path() / rt::APP_DESCRIPTOR_FILE) << "<id>com.pramvale.care</id>";
+    std::ofstream(app.path() / game_identity::DESCRIPTOR_FILE) << "<id>com.pramvale.care</id>";
     ::setenv("PRAMVALE_APP_DIR", app.path().c_str(), 1);
     ::setenv("XDG_DATA_HOME", "/data/home", 1);
     ::unsetenv("PRAMVALE_STORAGE_DIR");
@@ -58,6 +64,7 @@ TEST(SystemFacts, DetectionReadsTheDescriptorAndHonoursTheFolderSettings) {
     ::unsetenv("PRAMVALE_STORAGE_DIR");
     ::unsetenv("PRAMVALE_APP_DIR");
     ::unsetenv("XDG_DATA_HOME");
+    rt::setAppIdentity({});
 }
 
 TEST(SystemFacts, SetFactsReplaceDetectedOnes) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BehaviourFixture.h"
+#include "FrameworkArt.h"
 #include "GlobalEventDispacher.h"
 #include "SoundAssets.h"
 #include "layout/LayoutUtils.h"
@@ -16,7 +17,6 @@
 #include "property/effect/BreatheProperty.h"
 #include "property/effect/FlashEffectProperty.h"
 #include "property/utils/ExcludeSnapshotProperty.h"
-#include "rt/art_framework.h"
 #include "rt/tween.h"
 
 namespace {
@@ -30,12 +30,12 @@ class FlashTest : public BehaviourTest {
     explicit FlashTest(int frames = 3) {
         // The process id keeps test programs that run side by side (ctest -j) out of each other's
         // folders: the same fixture address comes up in every one of them.
-        folder = std::filesystem::temp_directory_path() /
-                 ("flash_pack_" + std::to_string(::getpid()) + "_" +
-                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder =
+            std::filesystem::temp_directory_path() / ("flash_pack_" + std::to_string(::getpid()) + "_" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "library.json")
-            << R"({"format": 1, "symbols": {")" << rt::framework_art::kFlashEffect
+            << R"({"format": 1, "symbols": {")" << framework_art::kFlashEffect
             << R"(": {"kind": "clip", "frames": )" << frames
             << R"(, "layers": [{"name": "glow", "marker": true, "box": [-20, -20, 40, 40]}]}}})";
         LibAssets::use(rt::ArtPack::fromDirectory(folder.string()));

@@ -1,11 +1,11 @@
-// Art contracts: every pack against what its module's code needs, and the checker's own verdicts.
+// The art-contract checker's verdicts on a fixture pack: what it meets and every way it falls short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "art_test_support.h"
 #include "rt/art_contract.h"
-#include "rt/art_framework.h"
+#include "rt/art_pack.h"
 
 namespace {
 
@@ -16,41 +16,6 @@ std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\n";
     return out;
-}
-
-TEST(FrameworkArt, HoldsToTheFrameworkContract) {
-    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
-    auto problems = rt::checkContract(*pack, rt::framework_art::contract());
-    EXPECT_TRUE(problems.empty()) << joined(problems);
-}
-
-TEST(FrameworkArt, SoundsAreSoftMonoPcmAt44100) {
-    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
-    for (const auto& name : pack->soundNames()) {
-        SCOPED_TRACE(name);
-        auto sound = pack->sound(name);
-        EXPECT_EQ(sound->sampleRate, 44100);
-        int peak = 0;
-        for (auto s : sound->samples) peak = std::max(peak, std::abs(int(s)));
-        // Loud enough to hear, never near full scale: these play under a child's fingers.
-        EXPECT_GT(peak, 0.2 * 32767);
-        EXPECT_LE(peak, 0.6 * 32767);
-        EXPECT_GT(sound->durationMs(), 30);
-        EXPECT_LT(sound->durationMs(), 1500);
-    }
-}
-
-TEST(FrameworkArt, FlashIsCentredAndSizedFromItsFirstFrame) {
-    auto pack = rt::ArtPack::open(arttest::gamePack(rt::framework_art::kPackFile));
-    auto flash = pack->createClip(rt::framework_art::kFlashEffect);
-    rt::Rect b = flash->bounds(nullptr);
-    EXPECT_NEAR(b.center().x, 0, 1);
-    EXPECT_NEAR(b.center().y, 0, 1);
-    EXPECT_GT(b.width, 60);
-    auto loading = pack->createClip(rt::framework_art::kLoadingAnimation);
-    rt::Rect l = loading->bounds(nullptr);
-    EXPECT_NEAR(l.center().x, 0, 2);
-    EXPECT_NEAR(l.center().y, 0, 8);
 }
 
 // The scene fixture against contracts that it meets and that it breaks in every way.
@@ -68,7 +33,10 @@ TEST_F(SceneContract, AContractTheArtMeetsHasNoProblems) {
         {.className = "FixtureScene_1",
          .kind = Kind::Sprite,
          .children = {"house/door/knob", "eatFood"},
-         .boxes = {"hit_mc", "house/roof"}},
+         .boxes = {"hit_mc", "house/roof"},
+         .workingPoint = "hit_mc"},
+        {.className = "House_C", .pressArea = {-60, -90, 120, 80}},
+        {.className = "Ball_C", .pressArea = {-20, -20, 40, 40}},
         {.className = "Door_C",
          .kind = Kind::Clip,
          .frames = 2,
@@ -115,6 +83,10 @@ TEST_F(SceneContract, EachShortfallIsReported) {
          "draw nothing on its last frame"},
         {"stops instead of looping", one({.className = "Juicer_C", .neverStops = true}), "must loop freely"},
         {"scripts of a sprite", one({.className = "House_C", .neverStops = true}), "must be a clip"},
+        {"working point not a marker", one({.className = "FixtureScene_1", .workingPoint = "house"}),
+         "has no marker box \"house\" on frame 1"},
+        {"press area wider than the picture", one({.className = "House_C", .pressArea = {-90, -90, 180, 80}}),
+         "lets a press at (88, -50), inside the slot it is drawn in, pass it by"},
         {"missing sound", sound, "sound \"Sound_Gone\" is missing"},
         {"document class", document, "\"Other_C\", and it names \"FixtureScene_1\""},
     };
@@ -125,6 +97,42 @@ TEST_F(SceneContract, EachShortfallIsReported) {
         EXPECT_NE(joined(problems).find(c.says), std::string::npos) << joined(problems);
         EXPECT_EQ(problems.front().rfind("scene_1.pack: ", 0), 0u);
     }
+}
+
+// A tool whose working point sits over only its invisible touch area on frame 2 and over nothing
+// on frame 3: an area drawn at alpha 0 is pressed, but it is not where a tool works.
+TEST(ToolContract, WorkingPointMustLieOnTheDrawingAndTheTouchAreaOnTheSlot) {
+    const std::map<std::string, std::string> files = {{"library.json", R"({
+  "format": 1,
+  "documentClass": "Tool_C",
+  "symbols": {
+    "Tool_C": {"kind": "clip", "frames": 3, "actions": {"1": "stop", "2": "stop", "3": "stop"},
+      "layers": [
+        {"name": "touchArea", "graphic": "box.svg", "origin": [10, 5], "scale": 3, "alpha": 0},
+        {"name": "art", "graphic": "box.svg", "origin": [10, 5]},
+        {"name": "hit_mc", "marker": true, "box": [-9, -4, 6, 6],
+         "spans": [{"frames": 1}, {"frames": 2, "x": 20}, {"frames": 3, "x": 40}]}
+      ]}
+  }
+})"},
+                                                      {"box.svg", arttest::kBoxSvg}};
+    auto pack = rt::ArtPack::fromMemory(arttest::zipOf(files), "tool.pack");
+    auto check = [&](int frames, rt::Rect slot) {
+        ArtContract c;
+        c.symbols = {{.className = "Tool_C", .kind = Kind::Clip, .minFrames = frames, .pressArea = slot}};
+        return rt::checkContract(*pack, c);
+    };
+    // The touch area (60 x 30) answers over the whole of a slot that size, the drawing alone would not.
+    EXPECT_TRUE(check(1, {-30, -15, 60, 30}).empty()) << joined(check(1, {-30, -15, 60, 30}));
+    EXPECT_EQ(check(1, {-31, -16, 62, 32}).size(), 1u);
+
+    ArtContract c;
+    c.symbols = {{.className = "Tool_C", .kind = Kind::Clip, .workingPoint = "hit_mc"}};
+    const auto problems = rt::checkContract(*pack, c);
+    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    EXPECT_EQ(problems[0],
+              "tool.pack: symbol \"Tool_C\" has its working point \"hit_mc\" at (14, -1) on frame 2, "
+              "where nothing of its picture is drawn");
 }
 
 }  // namespace

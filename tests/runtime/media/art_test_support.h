@@ -14,10 +14,6 @@ inline std::string testPack(const std::string& file) {
     return std::string(GAME_TEST_PACKS_DIR) + "/" + file;
 }
 
-inline std::string gamePack(const std::string& file) {
-    return std::string(GAME_SWFS_DIR) + "/" + file;
-}
-
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);

@@ -107,11 +107,16 @@ TEST_F(PackedScene, ScriptedTapsAndDragsReachThePickedObjects) {
     EXPECT_EQ(app.loop().now() - before, 100);  // a frame after each of the three moves
 }
 
+TEST(Headless, WantsItsDesignAreaFromTheProgram) {
+    EXPECT_THROW(rt::Headless(rt::Headless::Options{}), std::invalid_argument);
+    EXPECT_THROW(rt::Headless({.designWidth = 375}), std::invalid_argument);
+}
+
 TEST(Headless, PutsBackTheSoundBackEndItReplaced) {
     auto mine = std::make_shared<rt::RecordingAudio>();
     rt::setAudio(mine);
     {
-        rt::Headless app;
+        rt::Headless app{{.designWidth = 375, .designHeight = 512}};
         EXPECT_EQ(&rt::audio(), &app.audio());
         EXPECT_EQ(app.screenshot().width, 750);
         EXPECT_EQ(app.screenshot().height, 1024);

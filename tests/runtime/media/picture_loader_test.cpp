@@ -113,6 +113,7 @@ class LoopbackServer {
         server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
             std::lock_guard<std::mutex> hold(lock_);
             paths_.push_back(req.path);
+            agents_.push_back(req.get_header_value("User-Agent"));
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -137,6 +138,10 @@ class LoopbackServer {
         std::lock_guard<std::mutex> hold(lock_);
         return paths_;
     }
+    std::vector<std::string> agents() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return agents_;
+    }
 
   private:
     void serve(const std::string& path, std::string body, std::string type) {
@@ -155,6 +160,7 @@ class LoopbackServer {
     std::condition_variable release_;
     bool released_ = false;
     std::vector<std::string> paths_;
+    std::vector<std::string> agents_;
 };
 
 class PictureLoaderTest : public ::testing::Test {
@@ -237,6 +243,19 @@ TEST_F(PictureLoaderTest, WhatLoadsAndWhatIsRefused) {
             EXPECT_NE(l->failure().find(c.why), std::string::npos) << l->failure();
         }
     }
+}
+
+TEST_F(PictureLoaderTest, LoadsIntroduceThemselvesAsTheProgramSays) {
+    Heard heard;
+    auto l = loader(heard);
+    l->load(server.url("/good.png"));
+    settle(*l);
+    rt::setPictureUserAgent("toy-loader/2");
+    l->load(server.url("/good.png"));
+    settle(*l);
+    rt::setPictureUserAgent("");
+    EXPECT_EQ(heard.loaded, 2);
+    EXPECT_EQ(server.agents(), (std::vector<std::string>{"", "toy-loader/2"}));
 }
 
 TEST_F(PictureLoaderTest, PixelsArriveAsDecoded) {

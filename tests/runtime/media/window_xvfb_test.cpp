@@ -154,7 +154,7 @@ TEST(GameWindow, OpensTakesAClickAndCloses) {
     ASSERT_EQ(::pipe(gamePipe), 0);
     std::string asan = "detect_leaks=0";  // the GL stack leaks at exit, outside our code
     if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
-    Child game({GAME_EXECUTABLE, "--log-pointer", "--size=750x1024"},
+    Child game({GAME_EXECUTABLE, "--log-pointer", "--size=750x1024", "--title=Window Test"},
                {display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=" + asan}, gamePipe[1],
                gamePipe[0]);
     ::close(gamePipe[1]);
@@ -165,9 +165,9 @@ TEST(GameWindow, OpensTakesAClickAndCloses) {
     EXPECT_EQ(*ready, "ready 750x1024");
 
     std::string window = output(
-        {timeout, "30", xdotool, "search", "--sync", "--onlyvisible", "--name", "^Pramvale$"}, {display});
+        {timeout, "30", xdotool, "search", "--sync", "--onlyvisible", "--name", "^Window Test$"}, {display});
     window = window.substr(0, window.find('\n'));
-    ASSERT_FALSE(window.empty()) << "no window named Pramvale";
+    ASSERT_FALSE(window.empty()) << "no window with the title it was given";
     // The middle of the 750 x 1024 screen is the middle of the 375 x 512 stage.
     output({xdotool, "mousemove", "--window", window, "375", "512", "click", "1"}, {display});
     auto down = said.until("pointer down");

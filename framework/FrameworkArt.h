@@ -5,7 +5,7 @@
 // framework's code relies on, and a test holds the pack to it.
 #include "rt/art_contract.h"
 
-namespace rt::framework_art {
+namespace framework_art {
 
 inline constexpr const char* kPackFile = "framework.pack";
 
@@ -25,9 +25,9 @@ inline constexpr const char* kEffectSounds[4] = {"Sound_Effect1", "Sound_Effect2
                                                  "Sound_Effect4"};
 inline constexpr const char* kSnapshotSound = "Sound_Snapshot";
 
-inline ArtContract contract() {
-    using Kind = ArtContract::Symbol::Kind;
-    ArtContract c;
+inline rt::ArtContract contract() {
+    using Kind = rt::ArtContract::Symbol::Kind;
+    rt::ArtContract c;
     c.symbols = {
         {.className = kLoadingBackground, .kind = Kind::Sprite, .boxes = {""}},
         {.className = kLoadingAnimation,
@@ -53,4 +53,4 @@ inline ArtContract contract() {
     return c;
 }
 
-}  // namespace rt::framework_art
+}  // namespace framework_art
