@@ -549,19 +549,24 @@ class Loader {
         if (name.empty()) def.fail("a sound needs a name");
         std::string path;
         ArtField where = def;
+        bool ogg = false;
         if (def.isString()) {
             path = def.string();
+            ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
         } else {
-            def.allowOnly({"wav", "recipe", "comment"});
+            def.allowOnly({"wav", "ogg", "recipe", "comment"});
             if (def.has("recipe"))
                 def.get("recipe").fail(
                     "is a sound recipe, which only the pack builder reads; pack this folder with artpack");
-            where = def.get("wav");
+            ogg = def.has("ogg");
+            if (ogg && def.has("wav"))
+                def.get("ogg").fail("a sound is either a WAV or an Ogg Vorbis file, not both");
+            where = def.get(ogg ? "ogg" : "wav");
             path = where.string();
         }
         std::string bytes = readFile(where, path);
         try {
-            return decodeWav(bytes, name);
+            return ogg ? decodeOggVorbis(bytes, name) : decodeWav(bytes, name);
         } catch (const std::exception& e) {
             where.fail("\"" + path + "\" is not a usable sound: " + e.what());
         }
