@@ -36,8 +36,15 @@ void Headless::step(int frames) {
     for (int i = 0; i < frames; ++i) loop_->step();
 }
 
+FrameComposer& Headless::composeFrame() const {
+    if (!frame_) frame_ = std::make_unique<FrameComposer>(options_.screenWidth, options_.screenHeight);
+    frame_->compose(*stage_, stageToPixels(*stage_, options_.screenWidth, options_.screenHeight));
+    return *frame_;
+}
+
 Image Headless::screenshot() const {
-    return rt::screenshot(*stage_, options_.screenWidth, options_.screenHeight);
+    if (options_.screenWidth <= 0 || options_.screenHeight <= 0) return Image{};
+    return composeFrame().image();
 }
 
 bool Headless::saveScreenshot(const std::string& path) const {

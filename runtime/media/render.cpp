@@ -12,20 +12,13 @@
 
 namespace rt {
 
-namespace {
-
-using render_detail::setMatrix;
-
-// How a subtree is drawn: normally, or as a mask, where only the shape of the drawing counts
-// (object alpha is ignored, as it is when the pointer tests a mask).
-enum class Mode { Normal, MaskShape };
+namespace render_detail {
 
 const DisplayObject* activeMask(const Container& c) {
     const DisplayObject* m = c.mask();
     return m != nullptr && c.indexOf(m) >= 0 ? m : nullptr;
 }
 
-// Counts what a subtree draws, up to `enough`: a subtree of one drawing needs no group for alpha.
 int drawings(const DisplayObject& o, int enough) {
     if (!o.visible() || o.alpha() <= 0) return 0;
     if (auto* c = o.as<Container>()) {
@@ -44,6 +37,46 @@ int drawings(const DisplayObject& o, int enough) {
     if (o.as<VectorGraphic>() != nullptr) return 1;
     return 0;
 }
+
+bool isShapeMask(const DisplayObject& o, bool top) {
+    if (!top && !o.visible()) return true;  // draws nothing
+    if (auto* c = o.as<Container>()) {
+        if (activeMask(*c) != nullptr) return false;
+        for (auto& child : c->children())
+            if (!isShapeMask(*child, false)) return false;
+        return true;
+    }
+    return o.as<Shape>() != nullptr;
+}
+
+}  // namespace render_detail
+
+namespace {
+
+using render_detail::activeMask;
+using render_detail::drawings;
+using render_detail::isShapeMask;
+using render_detail::setMatrix;
+
+// The pass being drawn (one thread, one pass at a time).
+const render_detail::DrawPass* currentPass = nullptr;
+bool leafProvisional = false;
+
+// Whether a leaf lies outside every box the pass draws in. A leaf's pixels stay within its
+// device box rounded out, plus a pixel of filtering and half a pixel of snapping.
+bool outsidePass(const DisplayObject& o, const Matrix& m) {
+    if (currentPass == nullptr || currentPass->only == nullptr) return false;
+    Rect box = m.apply(o.contentBounds());
+    if (!box.valid()) return true;
+    box = {box.x - 2, box.y - 2, box.width + 4, box.height + 4};
+    for (const Rect& r : *currentPass->only)
+        if (box.intersects(r)) return false;
+    return true;
+}
+
+// How a subtree is drawn: normally, or as a mask, where only the shape of the drawing counts
+// (object alpha is ignored, as it is when the pointer tests a mask).
+enum class Mode { Normal, MaskShape };
 
 // Device-space box of a subtree, for limiting groups and clips; none when it draws nothing.
 Rect deviceBounds(const DisplayObject& o, const Matrix& m) {
@@ -119,9 +152,11 @@ void drawShape(cairo_t* cr, const Shape& s, const Matrix& m, double alpha, Mode 
 
 void drawVector(cairo_t* cr, const VectorGraphic& g, const Matrix& m, double alpha) {
     const Matrix dm = m * Matrix::translation(-g.origin().x, -g.origin().y);
+    bool standIn = false;
     const SvgDocument::Raster* raster =
-        g.document()->rasterFor(std::hypot(dm.a, dm.b), std::hypot(dm.c, dm.d));
+        g.document()->rasterFor(std::hypot(dm.a, dm.b), std::hypot(dm.c, dm.d), &standIn);
     if (raster == nullptr) return;
+    if (standIn) render_detail::noteProvisional();
     // Rotation and mirroring are applied to the cached bitmap, never to librsvg's drawing.
     const Matrix pm = dm * Matrix::scaling(1 / raster->scaleX, 1 / raster->scaleY);
     render_detail::paintSurface(cr, raster->surface, pm, true, alpha);
@@ -129,6 +164,8 @@ void drawVector(cairo_t* cr, const VectorGraphic& g, const Matrix& m, double alp
 
 void drawLeaf(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode) {
     const double a = mode == Mode::MaskShape ? 1.0 : alpha;
+    if (mode == Mode::Normal && outsidePass(o, m)) return;
+    leafProvisional = false;
     if (auto* s = o.as<Shape>())
         drawShape(cr, *s, m, a, mode);
     else if (auto* g = o.as<VectorGraphic>())
@@ -137,6 +174,8 @@ void drawLeaf(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha
         render_detail::drawBitmap(cr, *b, m, a);
     else if (auto* t = o.as<TextField>())
         render_detail::drawText(cr, *t, m, a);
+    if (leafProvisional && currentPass != nullptr && currentPass->provisional != nullptr)
+        currentPass->provisional->push_back(&o);
 }
 
 void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double parentAlpha, Mode mode,
@@ -147,18 +186,6 @@ void drawChildrenExcept(cairo_t* cr, const Container& c, const DisplayObject* sk
                         double alpha, Mode mode) {
     for (auto& child : c.children())
         if (child.get() != skip) drawNode(cr, *child, m * child->localMatrix(), alpha, mode);
-}
-
-// Whether a mask is made of filled shapes only, so that it can become a plain clip path.
-bool isShapeMask(const DisplayObject& o, bool top) {
-    if (!top && !o.visible()) return true;  // draws nothing
-    if (auto* c = o.as<Container>()) {
-        if (activeMask(*c) != nullptr) return false;
-        for (auto& child : c->children())
-            if (!isShapeMask(*child, false)) return false;
-        return true;
-    }
-    return o.as<Shape>() != nullptr;
 }
 
 void addShapeMaskPath(cairo_t* cr, const DisplayObject& o, const Matrix& m, bool top) {
@@ -273,16 +300,31 @@ void drawWhole(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alph
 
 }  // namespace
 
-void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base) {
-    render_detail::dropUnusedBitmaps();
-    SvgDocument::startFrame();
-    render_detail::startFrame();
-    render_detail::startSkipFrame();
+void render_detail::noteProvisional() {
+    leafProvisional = true;
+}
+
+void render_detail::renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base,
+                               const DrawPass& pass) {
+    if (pass.newFrame) {
+        dropUnusedBitmaps();
+        SvgDocument::startFrame();
+        startFrame();
+    }
+    // Each pass draws into a context of its own.
+    startSkipFrame();
+    const DrawPass* outer = currentPass;
+    currentPass = &pass;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_new_path(cr);
     drawContent(cr, root, base, 1.0, Mode::Normal);
     cairo_restore(cr);
+    currentPass = outer;
+}
+
+void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base) {
+    render_detail::renderTree(cr, root, base, render_detail::DrawPass{});
 }
 
 }  // namespace rt

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 
 #include "render_internal.h"
+#include "rt/frame_composer.h"
 #include "rt/render.h"
 #include "vector_graphic_document.h"
 
@@ -52,19 +54,32 @@ std::shared_ptr<Image> drawToImage(const DisplayObject& subtree, int w, int h, c
 }
 
 Image screenshot(const Stage& stage, int pixelWidth, int pixelHeight) {
-    cairo_surface_t* s = newSurface(pixelWidth, pixelHeight);
-    if (s == nullptr) return Image{};
-    cairo_t* cr = cairo_create(s);
-    const std::uint32_t c = STAGE_COLOR;
-    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-    cairo_paint(cr);
+    if (pixelWidth <= 0 || pixelHeight <= 0) return Image{};
+    // Taken through a kept frame, the way the window draws: a picture of the same stage at the
+    // same size redraws only what changed since the last one.
+    struct Last {
+        const Stage* stage = nullptr;
+        std::unique_ptr<FrameComposer> frame;
+    };
+    static Last last;
+    if (last.stage != &stage || !last.frame || last.frame->width() != pixelWidth ||
+        last.frame->height() != pixelHeight) {
+        last.frame.reset();
+        try {
+            last.frame = std::make_unique<FrameComposer>(pixelWidth, pixelHeight);
+        } catch (const std::runtime_error&) {
+            return Image{};  // too large for Cairo
+        }
+        last.stage = &stage;
+    }
+    last.frame->compose(stage, stageToPixels(stage, pixelWidth, pixelHeight));
+    return last.frame->image();
+}
+
+Matrix stageToPixels(const Stage& stage, int pixelWidth, int pixelHeight) {
     const double sx = stage.designWidth() > 0 ? pixelWidth / stage.designWidth() : 1;
     const double sy = stage.designHeight() > 0 ? pixelHeight / stage.designHeight() : 1;
-    renderTree(cr, stage, Matrix::scaling(sx, sy));
-    cairo_destroy(cr);
-    Image image = imageOf(s);
-    cairo_surface_destroy(s);
-    return image;
+    return Matrix::scaling(sx, sy);
 }
 
 bool writePng(const Image& image, const std::string& path) {

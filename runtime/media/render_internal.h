@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rt/display.h"
 
@@ -20,6 +21,28 @@ inline void setMatrix(cairo_t* cr, const Matrix& m) {
 bool isPixelAligned(const Matrix& m);
 // Rounds the translation when the rest of the matrix is an axis-aligned unit scale.
 Matrix snapToPixels(const Matrix& m);
+
+// What a drawing pass may leave out and what it reports, for redrawing only parts of a frame.
+struct DrawPass {
+    // Device boxes to draw in; a leaf outside all of them is skipped. nullptr: everything.
+    const std::vector<Rect>* only = nullptr;
+    // Receives every leaf drawn with a stand-in picture (a raster of a scale not yet settled, a
+    // turn not yet cached) that a later frame replaces with the settled one.
+    std::vector<const DisplayObject*>* provisional = nullptr;
+    // False draws again as part of the frame just drawn, so no cache takes it for a new frame.
+    bool newFrame = true;
+};
+void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base, const DrawPass& pass);
+
+// Called by a leaf's drawing when what it drew is a stand-in (see DrawPass::provisional).
+void noteProvisional();
+
+// The renderer's rules that the redraw regions follow exactly.
+const DisplayObject* activeMask(const Container& c);
+// Counts what a subtree draws, up to `enough`: a subtree of one drawing needs no group for alpha.
+int drawings(const DisplayObject& o, int enough);
+// Whether a mask is made of filled shapes only, so that it can become a plain clip path.
+bool isShapeMask(const DisplayObject& o, bool top);
 
 // Frames drawn so far; a transform seen in an earlier frame is settled and worth caching.
 std::uint64_t currentFrame();

@@ -94,6 +94,7 @@ const Turn* settledTurn(cairo_surface_t* source, const Matrix& pm) {
             continue;
         const bool settled = t.seen < frames();
         t.seen = frames();
+        if (t.surface == nullptr && !settled) noteProvisional();  // the copy comes next frame
         if (t.surface == nullptr && settled && !makeTurned(source, t)) return nullptr;
         return t.surface != nullptr ? &t : nullptr;
     }
@@ -104,6 +105,7 @@ const Turn* settledTurn(cairo_surface_t* source, const Matrix& pm) {
         turns.list.erase(oldest);
     }
     turns.list.push_back({pm.a, pm.b, pm.c, pm.d, 0, 0, nullptr, frames()});
+    noteProvisional();
     return nullptr;
 }
 

@@ -160,7 +160,8 @@ cairo_surface_t* SvgDocument::draw(double scaleX, double scaleY, std::string& er
     return surface;
 }
 
-const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY) {
+const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, bool* standIn) {
+    if (standIn != nullptr) *standIn = false;
     scaleX = std::abs(scaleX);
     scaleY = std::abs(scaleY);
     if (!(width_ * scaleX >= 0.25 && height_ * scaleY >= 0.25)) return nullptr;
@@ -192,8 +193,9 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY) 
         if (recent_.size() >= kRecentScales) recent_.erase(recent_.begin());
         recent_.push_back({ex, ey, frameCounter()});
     }
-    if (settled && width_ * scaleX <= kMaxRasterSide && height_ * scaleY <= kMaxRasterSide)
-        return makeRaster(true, ex, ey, scaleX, scaleY, now);
+    const bool exactFits = width_ * scaleX <= kMaxRasterSide && height_ * scaleY <= kMaxRasterSide;
+    if (settled && exactFits) return makeRaster(true, ex, ey, scaleX, scaleY, now);
+    if (standIn != nullptr) *standIn = exactFits;
     const int bx = limitBucket(bucketOf(scaleX), width_), by = limitBucket(bucketOf(scaleY), height_);
     if (Raster* r = find(false, bx, by)) return use(r);
     return makeRaster(false, bx, by, scaleOfBucket(bx), scaleOfBucket(by), now);

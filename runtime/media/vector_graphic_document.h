@@ -30,7 +30,8 @@ struct SvgDocument {
     // A cached drawing for this scale per document unit on each axis: of exactly that scale
     // once the scale has been drawn in an earlier frame, else of the bucket just above it (so a
     // draw shrinks it by at most about 9 %). nullptr when the scale is too small to show
-    // anything or librsvg failed to draw.
+    // anything or librsvg failed to draw. standIn, when given, tells whether the raster is a
+    // bucket that an exact raster replaces once the scale has settled.
     struct Raster {
         bool exact = false;
         int keyX = 0, keyY = 0;  // scale keys: exact or bucket
@@ -39,10 +40,12 @@ struct SvgDocument {
         std::uint64_t lastUse = 0;
         std::size_t bytes() const;
     };
-    const Raster* rasterFor(double scaleX, double scaleY);
+    const Raster* rasterFor(double scaleX, double scaleY, bool* standIn = nullptr);
 
     // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside.
     int coverageAt(Point p) const;
+    // Memory the document keeps for picking, whatever is drawn later.
+    std::size_t coverageBytes() const { return coverage_.size(); }
 
     std::size_t cacheBytes() const;
     void dropRasters();

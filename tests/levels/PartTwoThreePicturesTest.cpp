@@ -1,8 +1,9 @@
-// Key moments of scenes two and three on each level's own art, drawn headless and held to that
-// level's reference pictures: scene two with its chain under way, with a held tool's tip marker
-// and with the bone panel; scene three with its left tray, with its bottom tray, and with the
-// mini-game icon beside the breathing mother. UPDATE_REFERENCE_PICTURES writes the references
-// anew (after a deliberate change of the art); every run leaves its pictures, at the screen's
+// Five moments of scenes two and three each on each level's own art, drawn headless and held to
+// that level's reference pictures: scene two as its tray arrives, with its chain under way, with a
+// held tool's tip marker, with the bone panel and with Next over the finished panel; scene three
+// with its left tray, with its bottom tray, with the left tray back, with the mini-game icon
+// beside the breathing mother and with the mother's second look at its end. UPDATE_REFERENCE_PICTURES writes
+// the references anew (after a deliberate change of the art); every run leaves its pictures, at the screen's
 // size, in the temporary folder.
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "design/BonePanel.h"
 #include "design/PartThree.h"
 #include "design/PartTwo.h"
+#include "design/SceneFrame.h"
 #include "rt/render.h"
 #include "support/ReferencePicture.h"
 
@@ -36,7 +38,20 @@ class PartTwoThreePicturesTest : public ScenePlayTest, public ::testing::WithPar
     }
 };
 
-TEST_P(PartTwoThreePicturesTest, SceneTwoChainAndBonePanel) {
+// Drawing the stage leaves the play after it a little different, so the arrival is drawn in a
+// play of its own and the later moments keep their references.
+TEST_P(PartTwoThreePicturesTest, SceneTwoAsItsTrayArrives) {
+    std::shared_ptr<pramvale::PartTwo> two;
+    {
+        ModuleSpace::Scope scope(*space);
+        two = pramvale::PartTwo::create();
+    }
+    game.stage().addChild(two);
+    ASSERT_TRUE(waitFor([&] { return two->tray()->y() == 512; }, 2000));
+    expectLooksLike("part_two_arrived");
+}
+
+TEST_P(PartTwoThreePicturesTest, SceneTwoFromItsChainToNext) {
     std::shared_ptr<pramvale::PartTwo> two;
     {
         ModuleSpace::Scope scope(*space);
@@ -75,9 +90,15 @@ TEST_P(PartTwoThreePicturesTest, SceneTwoChainAndBonePanel) {
     if (HasFatalFailure()) return;
     wait(1000);
     expectLooksLike("part_two_bone_panel");
+
+    treatAll(two->openBonePanel()->cure(), "tool2");
+    if (HasFatalFailure()) return;
+    ASSERT_NE(two->nextButton(), nullptr);
+    wait(1000);
+    expectLooksLike("part_two_next");
 }
 
-TEST_P(PartTwoThreePicturesTest, SceneThreeTraysAndTheMiniGameIcon) {
+TEST_P(PartTwoThreePicturesTest, SceneThreeFromItsTraysToItsEnd) {
     std::shared_ptr<pramvale::PartThree> three;
     {
         ModuleSpace::Scope scope(*space);
@@ -100,11 +121,25 @@ TEST_P(PartTwoThreePicturesTest, SceneThreeTraysAndTheMiniGameIcon) {
     ToolItem* tool9 = three->cure().getToolItemByName("tool9");
     ASSERT_TRUE(
         waitFor([&] { return tool9->status() == ToolItemStatus::NORMAL && answers(*tool9->ui()); }, 3000));
+    expectLooksLike("part_three_tray_back");
     pressBadge(*tool9->ui());
     treatAll(three->cure(), "tool9");
     if (HasFatalFailure()) return;
     wait(2500);
     expectLooksLike("part_three_game_icon");
+
+    // The mini-game won (its answer comes from the document), then tool10 ends the scene.
+    const rt::Point icon = level_test::centreOf(*three->gameIcon());
+    press(icon);
+    release(icon);
+    frames(1);
+    three->dispatch(pramvale::scene_event::SUCCESS);
+    ToolItem* tool10 = three->cure().getToolItemByName("tool10");
+    ASSERT_EQ(tool10->status(), ToolItemStatus::NORMAL);
+    treatAll(three->cure(), "tool10");
+    if (HasFatalFailure()) return;
+    wait(1000);
+    expectLooksLike("part_three_end");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, PartTwoThreePicturesTest, ::testing::Values(1, 2, 3, 4),

@@ -14,8 +14,9 @@ namespace {
 // The moments of the picture tests, in the order the levels are played.
 const char* const kMoments[] = {
     "part_one_mother_arrived", "part_one_clothes_popup", "part_one_food_bar",    "part_one_juicer",
-    "part_one_scan",           "part_two_chain",         "part_two_tip",         "part_two_bone_panel",
-    "part_three_left_tray",    "part_three_bottom_tray", "part_three_game_icon",
+    "part_one_scan",           "part_two_arrived",       "part_two_chain",       "part_two_tip",
+    "part_two_bone_panel",     "part_two_next",          "part_three_left_tray", "part_three_bottom_tray",
+    "part_three_tray_back",    "part_three_game_icon",   "part_three_end",
 };
 
 // A shade anyone sees: more than this on some channel counts as a different pixel.

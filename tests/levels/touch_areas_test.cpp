@@ -3,6 +3,7 @@
 // other end does not), a fruit held anywhere over the jug goes in, and a press anywhere in the
 // slot or cell a control is drawn in reaches that control. Points come from the pictures
 // themselves (a spot on an SVG, a slot of a tray's board), never from the art's own markers.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -23,6 +24,15 @@ using pramvale::child;
 namespace {
 
 constexpr double W = 375, H = 512;
+// A held tool is carried this far per frame, so where it catches is known to within a step.
+constexpr double STEP = 2;
+
+// How far a point lies outside a box (0 inside it).
+double distanceOutside(rt::Point p, const rt::Rect& box) {
+    const double dx = std::max({box.x - p.x, 0.0, p.x - box.right()});
+    const double dy = std::max({box.y - p.y, 0.0, p.y - box.bottom()});
+    return std::hypot(dx, dy);
+}
 
 // A point of a graphic's own SVG drawing, on the stage as the graphic now lies.
 rt::Point onStage(const rt::DisplayObject& graphic, rt::Point svg) {
@@ -61,6 +71,7 @@ struct WorkingPart {
     const char* tool;
     const char* layer;                  // the picture held in the hand (frames 3 and 4)
     rt::Point work;                     // the part that does the work
+    double reach;                       // how far that part's drawing spreads around `work`
     std::optional<rt::Point> farEnd{};  // the other end of a long tool, which must not catch
 };
 
@@ -89,15 +100,43 @@ class TouchAreas : public ScenePlayTest, public ::testing::WithParamInterface<in
         }
         game.step();
     }
-    // Brings the drawn point `part` of the held tool's picture over the centre of the spot;
-    // false if the tool caught another spot on the way.
-    bool bringOver(ToolItem& tool, const char* layer, rt::Point part, CureItem& spot, rt::Point& finger) {
-        bool clear = true;
-        carry(finger, onStage(child(*tool.ui(), layer), part), spot.ui()->stageBounds().center(), [&] {
-            clear = tool.currentCureItem() == nullptr || tool.currentCureItem() == &spot;
-            return clear;
-        });
-        return clear;
+    // One pass of the held tool: the drawn point `part` of its picture brought, a little at a time,
+    // over the centre of the spot. Says where that point was when the tool caught the spot.
+    struct Pass {
+        bool caughtAnother = false;
+        std::optional<rt::Point> caughtAt{};
+    };
+    Pass bringOver(ToolItem& tool, const char* layer, rt::Point part, CureItem& spot, rt::Point& finger) {
+        const rt::DisplayObject& picture = child(*tool.ui(), layer);
+        const rt::Point from = onStage(picture, part), to = spot.ui()->stageBounds().center();
+        const rt::Point start = finger;
+        const int steps = std::max(1, int(std::ceil(std::hypot(to.x - from.x, to.y - from.y) / STEP)));
+        Pass pass;
+        for (int i = 1; i <= steps; ++i) {
+            const double t = double(i) / steps;
+            finger = {start.x + (to.x - from.x) * t, start.y + (to.y - from.y) * t};
+            game.move(finger);
+            const rt::Point held = onStage(picture, part);  // before a catch may send the tool home
+            game.step();
+            if (tool.currentCureItem() != nullptr && tool.currentCureItem() != &spot) {
+                pass.caughtAnother = true;
+                return pass;
+            }
+            if (spot.status() != CureItemStatus::NORMAL) {
+                pass.caughtAt = held;
+                return pass;
+            }
+        }
+        return pass;
+    }
+
+    void grab(ToolItem& tool, rt::Point& finger) {
+        auto on = pointOn(*tool.ui());
+        ASSERT_TRUE(on);
+        finger = *on;
+        game.press(finger);
+        game.step();
+        ASSERT_EQ(tool.status(), ToolItemStatus::DRAGGING);
     }
 
     // The first pass of a tool's working part over its next spot, then the rest of its spots.
@@ -110,20 +149,31 @@ class TouchAreas : public ScenePlayTest, public ::testing::WithParamInterface<in
         for (CureItem* s : *tool->targetCureItems())
             if (spot == nullptr && s->cleanedTimes() == 0) spot = s;
         ASSERT_NE(spot, nullptr);
-        auto grab = pointOn(*tool->ui());
-        ASSERT_TRUE(grab);
-        rt::Point finger = *grab;
-        game.press(finger);
-        game.step();
-        ASSERT_EQ(tool->status(), ToolItemStatus::DRAGGING);
+        ASSERT_EQ(spot->status(), CureItemStatus::NORMAL);
+        rt::Point finger;
         if (w.farEnd) {
-            ASSERT_TRUE(bringOver(*tool, w.layer, *w.farEnd, *spot, finger));
-            EXPECT_EQ(spot->status(), CureItemStatus::NORMAL)
-                << "its other end caught " << spot->ui()->name();
+            // Its other end over the spot first, in a drag of its own.
+            grab(*tool, finger);
+            if (HasFatalFailure()) return;
+            const Pass other = bringOver(*tool, w.layer, *w.farEnd, *spot, finger);
+            ASSERT_FALSE(other.caughtAnother);
+            ASSERT_FALSE(other.caughtAt) << "its other end caught " << spot->ui()->name();
+            game.release(finger);
+            ASSERT_TRUE(waitFor([&] { return tool->status() == ToolItemStatus::NORMAL; }));
         }
-        ASSERT_TRUE(bringOver(*tool, w.layer, w.work, *spot, finger)) << "it caught another spot on its way";
-        EXPECT_NE(spot->status(), CureItemStatus::NORMAL)
-            << "its working part over " << spot->ui()->name() << " did not catch it";
+        grab(*tool, finger);
+        if (HasFatalFailure()) return;
+        const Pass pass = bringOver(*tool, w.layer, w.work, *spot, finger);
+        ASSERT_FALSE(pass.caughtAnother) << "it caught another spot on its way";
+        ASSERT_TRUE(pass.caughtAt) << "its working part over " << spot->ui()->name() << " did not catch it";
+        // Caught as its working part came onto the spot, not while still well off it (to within
+        // the part's own size, as the tool is now drawn, and one step of the carry).
+        const rt::DisplayObject& picture = child(*tool->ui(), w.layer);
+        const rt::Point a = onStage(picture, w.work), b = onStage(picture, {w.work.x + w.reach, w.work.y});
+        const double reach = std::hypot(b.x - a.x, b.y - a.y) + STEP;
+        const double off = distanceOutside(*pass.caughtAt, spot->ui()->stageBounds());
+        EXPECT_LE(off, reach) << "caught " << spot->ui()->name() << " with its working part " << off
+                              << " off it";
         game.release(finger);
         game.step();
         ASSERT_TRUE(waitFor([&] { return spot->cleanedTimes() > 0; }));
@@ -145,9 +195,9 @@ TEST_P(TouchAreas, SceneTwoToolsCatchWithTheirWorkingPartAndAnswerAllOverTheirCe
     auto art = [&](const char* name) -> rt::Container& { return *care.getToolItemByName(name)->ui(); };
     // The first page's tools become usable one after the other.
     expectAnswers(pictureArea(child(art("tool4"), "lookNormal")), art("tool4"), "tool4");
-    workingPartCatches(care, {"tool4", "lookNormal", {42, 33}});
+    workingPartCatches(care, {"tool4", "lookNormal", {42, 33}, 24});
     expectAnswers(pictureArea(child(art("tool5"), "lookNormal")), art("tool5"), "tool5");
-    workingPartCatches(care, {"tool5", "lookNormal", {44, 35}});
+    workingPartCatches(care, {"tool5", "lookNormal", {44, 35}, 26});
     ASSERT_TRUE(waitFor([&] { return two->tray()->childrenTakePointer(); }, 2000));
     for (const char* name : {"tool6", "tool7"}) {
         care.getToolItemByName(name)->setAvailable(true);
@@ -155,9 +205,9 @@ TEST_P(TouchAreas, SceneTwoToolsCatchWithTheirWorkingPartAndAnswerAllOverTheirCe
     }
     care.getToolItemByName("tool7")->setAvailable(false);
     // The tube's cap works, not its crimped end.
-    workingPartCatches(care, {"tool6", "lookNormal", {10, 27}, rt::Point{83, 27}});
+    workingPartCatches(care, {"tool6", "lookNormal", {10, 27}, 12, rt::Point{83, 27}});
     pressBadge(art("tool7"));
-    workingPartCatches(care, {"tool7", "lookNormal", {34, 34}});
+    workingPartCatches(care, {"tool7", "lookNormal", {34, 34}, 30});
 
     ASSERT_NE(two->openBonePanel(), nullptr);
     ASSERT_TRUE(waitFor([&] { return two->openBonePanel()->arrived(); }, 1500));
@@ -167,8 +217,8 @@ TEST_P(TouchAreas, SceneTwoToolsCatchWithTheirWorkingPartAndAnswerAllOverTheirCe
     for (const char* name : {"tool1", "tool2"})
         expectAnswers(pictureArea(child(boneArt(name), "lookNormal")), boneArt(name), name);
     bone.getToolItemByName("tool2")->setAvailable(false);
-    workingPartCatches(bone, {"tool1", "lookNormal", {23, 40}});
-    workingPartCatches(bone, {"tool2", "lookNormal", {38, 29}});
+    workingPartCatches(bone, {"tool1", "lookNormal", {23, 40}, 20});
+    workingPartCatches(bone, {"tool2", "lookNormal", {38, 29}, 25});
     EXPECT_TRUE(two->boneDone());
 }
 
@@ -203,18 +253,18 @@ TEST_P(TouchAreas, SceneThreeToolsCatchWithTheirWorkingPartAndAnswerAllOverTheir
     for (const char* name : {"tool12", "tool13"}) care.getToolItemByName(name)->setAvailable(false);
 
     // The thermometer's bulb and the brush's bristles work, not their handles.
-    workingPartCatches(care, {"tool11", "lookNormal", {12, 20}, rt::Point{80, 20}});
-    workingPartCatches(care, {"tool12", "lookNormal", {24, 24}, rt::Point{82, 24}});
+    workingPartCatches(care, {"tool11", "lookNormal", {12, 20}, 10, rt::Point{80, 20}});
+    workingPartCatches(care, {"tool12", "lookNormal", {24, 24}, 22, rt::Point{82, 24}});
     pressBadge(art("tool13"));
-    workingPartCatches(care, {"tool13", "lookNormal", {38, 25}});
+    workingPartCatches(care, {"tool13", "lookNormal", {38, 25}, 20});
     ASSERT_TRUE(waitFor([&] { return std::abs(left.x() - left.width() * 0.5) < 1e-6; }, 3000));
     pressBadge(art("tool9"));
     // The stethoscope listens with its chest piece.
-    workingPartCatches(care, {"tool9", "lookNormal", {60, 44}});
+    workingPartCatches(care, {"tool9", "lookNormal", {60, 44}, 12});
     ASSERT_TRUE(three->gameIcon()->visible());
     click(*three->gameIcon());
     three->dispatch(pramvale::scene_event::SUCCESS);  // the mini game won
-    workingPartCatches(care, {"tool10", "lookNormal", {37, 29}});
+    workingPartCatches(care, {"tool10", "lookNormal", {37, 29}, 24});
     EXPECT_TRUE(care.getToolItemByName("tool10")->allTargetCureItemCleaned());
 }
 
@@ -234,7 +284,7 @@ TEST_P(TouchAreas, SceneOneTrayAnswersAllOverItsSocketsAndTheJuicePoursFromTheRi
         socketY += 92;
     }
     trayControl("game1").setVisible(false);
-    workingPartCatches(*scene->care(), {"tool3", "glassArt", {30, 22}});
+    workingPartCatches(*scene->care(), {"tool3", "glassArt", {30, 22}, 18});
 }
 
 TEST_P(TouchAreas, FoodsAnswerAllOverThemAndTheirPlates) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rt/display.h"
+#include "rt/frame_composer.h"
 #include "rt/loop.h"
 #include "rt/sound.h"
 #include "rt/stage.h"
@@ -40,8 +41,12 @@ class Headless {
     void advance(std::int64_t ms) { loop_->advance(ms); }
     void step(int frames = 1);
 
+    // The frame as the window would show it now, drawn the window's way: only what changed
+    // since the last screenshot is drawn again.
     Image screenshot() const;
     bool saveScreenshot(const std::string& path) const;
+    // Brings the kept frame up to date (what the window does after each tick) and returns it.
+    FrameComposer& composeFrame() const;
 
     // Pointer input in stage units, between frames.
     void press(Point p) { stage_->pointerDown(p); }
@@ -60,6 +65,7 @@ class Headless {
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<RecordingAudio> audio_;
     std::shared_ptr<AudioBackend> previousAudio_;
+    mutable std::unique_ptr<FrameComposer> frame_;
 };
 
 }  // namespace rt

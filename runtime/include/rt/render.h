@@ -27,6 +27,8 @@ std::shared_ptr<Image> drawToImage(const DisplayObject& subtree, int w, int h, c
 // stage colour.
 inline constexpr std::uint32_t STAGE_COLOR = 0xFFFFFF;
 Image screenshot(const Stage& stage, int pixelWidth, int pixelHeight);
+// The stage's design area to a pixelWidth × pixelHeight screen.
+Matrix stageToPixels(const Stage& stage, int pixelWidth, int pixelHeight);
 
 bool writePng(const Image& image, const std::string& path);
 // nullopt when the file is missing or not a PNG.

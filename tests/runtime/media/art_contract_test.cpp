@@ -5,6 +5,7 @@
 
 #include "art_test_support.h"
 #include "rt/art_contract.h"
+#include "rt/art_pack.h"
 
 namespace {
 
@@ -96,6 +97,42 @@ TEST_F(SceneContract, EachShortfallIsReported) {
         EXPECT_NE(joined(problems).find(c.says), std::string::npos) << joined(problems);
         EXPECT_EQ(problems.front().rfind("scene_1.pack: ", 0), 0u);
     }
+}
+
+// A tool whose working point sits over only its invisible touch area on frame 2 and over nothing
+// on frame 3: an area drawn at alpha 0 is pressed, but it is not where a tool works.
+TEST(ToolContract, WorkingPointMustLieOnTheDrawingAndTheTouchAreaOnTheSlot) {
+    const std::map<std::string, std::string> files = {{"library.json", R"({
+  "format": 1,
+  "documentClass": "Tool_C",
+  "symbols": {
+    "Tool_C": {"kind": "clip", "frames": 3, "actions": {"1": "stop", "2": "stop", "3": "stop"},
+      "layers": [
+        {"name": "touchArea", "graphic": "box.svg", "origin": [10, 5], "scale": 3, "alpha": 0},
+        {"name": "art", "graphic": "box.svg", "origin": [10, 5]},
+        {"name": "hit_mc", "marker": true, "box": [-9, -4, 6, 6],
+         "spans": [{"frames": 1}, {"frames": 2, "x": 20}, {"frames": 3, "x": 40}]}
+      ]}
+  }
+})"},
+                                                      {"box.svg", arttest::kBoxSvg}};
+    auto pack = rt::ArtPack::fromMemory(arttest::zipOf(files), "tool.pack");
+    auto check = [&](int frames, rt::Rect slot) {
+        ArtContract c;
+        c.symbols = {{.className = "Tool_C", .kind = Kind::Clip, .minFrames = frames, .pressArea = slot}};
+        return rt::checkContract(*pack, c);
+    };
+    // The touch area (60 x 30) answers over the whole of a slot that size, the drawing alone would not.
+    EXPECT_TRUE(check(1, {-30, -15, 60, 30}).empty()) << joined(check(1, {-30, -15, 60, 30}));
+    EXPECT_EQ(check(1, {-31, -16, 62, 32}).size(), 1u);
+
+    ArtContract c;
+    c.symbols = {{.className = "Tool_C", .kind = Kind::Clip, .workingPoint = "hit_mc"}};
+    const auto problems = rt::checkContract(*pack, c);
+    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    EXPECT_EQ(problems[0],
+              "tool.pack: symbol \"Tool_C\" has its working point \"hit_mc\" at (14, -1) on frame 2, "
+              "where nothing of its picture is drawn");
 }
 
 }  // namespace
