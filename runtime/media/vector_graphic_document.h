@@ -44,6 +44,8 @@ struct SvgDocument {
 
     // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside.
     int coverageAt(Point p) const;
+    // Memory the document keeps for picking, whatever is drawn later.
+    std::size_t coverageBytes() const { return coverage_.size(); }
 
     std::size_t cacheBytes() const;
     void dropRasters();
