@@ -52,6 +52,19 @@ add_art_pack(NAME test_scene_1 FILE scene_1.pack SOURCE tests/runtime/media/fixt
 add_art_pack(NAME test_scene_2 FILE scene_2.pack SOURCE tests/runtime/media/fixtures/scene
              DESTINATION ${GAME_TEST_PACKS_DIR} PARAMS MODULE_ID=2 GREETING=再见)
 
+# One tune rendered as WAV and as Ogg Vorbis, for the sound decoders' tests.
+set(_tune ${PROJECT_SOURCE_DIR}/tests/runtime/media/fixtures/tune.json)
+foreach(kind wav ogg)
+  add_custom_command(
+    OUTPUT ${GAME_TEST_PACKS_DIR}/tune.${kind}
+    COMMAND $<TARGET_FILE:artpack> --sound ${_tune} --output ${GAME_TEST_PACKS_DIR}/tune.${kind}
+    DEPENDS artpack ${_tune}
+    COMMENT "Rendering the test tune as ${kind}"
+    VERBATIM)
+endforeach()
+add_custom_target(art_test_tune DEPENDS ${GAME_TEST_PACKS_DIR}/tune.wav ${GAME_TEST_PACKS_DIR}/tune.ogg)
+add_dependencies(art_packs art_test_tune)
+
 # Test programs that read packs get them built first, once every test program exists; the media
 # tests find them through these definitions.
 function(art_wire_tests)

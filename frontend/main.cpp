@@ -7,6 +7,7 @@
 
 #include "GameCore.h"
 #include "LaunchOptions.h"
+#include "SoundAssets.h"
 #include "game/LoaderModule.h"
 #include "host/HostSettings.h"
 #include "host/StandInHost.h"
@@ -44,6 +45,7 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     }
     windowOptions.strip = host.overlay()->bannerStrip();
     windowOptions.stripHeight = HostOverlay::BANNER_STRIP_HEIGHT;
+    windowOptions.showRedraw = options.showRedraw;
     rt::SdlWindow window(*stage, windowOptions);
     std::optional<rt::ShownObjectsOnSignal> shownObjects;
     if (!options.shownObjectsFile.empty())
@@ -52,6 +54,9 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
 
+    // The framework's art is read now, so that a broken pack stops the start with its error
+    // instead of leaving every later screen without it.
+    LibAssets::pack();
     auto game = rt::make<GameCore>(*stage, options.debug);
     stage->addChild(game);
     stage->addChild(host.overlay());

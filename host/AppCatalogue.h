@@ -19,8 +19,9 @@ class AppCatalogue {
     static constexpr std::size_t MAX_GAMES = 5;
 
     // A missing or broken file gives an empty catalogue (reported), as a host without an app
-    // wall would answer.
-    static AppCatalogue load(const std::filesystem::path& file);
+    // wall would answer; an entry of the wrong shape or whose icon is not in webFolder is left
+    // out, all such entries in one report.
+    static AppCatalogue load(const std::filesystem::path& file, const std::filesystem::path& webFolder);
 
     const std::vector<CatalogueGame>& games() const { return games_; }
     // What the host answers to the app wall's data query: records with "id", "name", "link"

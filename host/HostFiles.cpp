@@ -1,11 +1,13 @@
 #include "host/HostFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -19,13 +21,31 @@ std::optional<fs::path> inside(const fs::path& folder, const std::string& name) 
     return folder / relative;
 }
 
-std::optional<std::string> readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
+std::optional<std::string> readText(const fs::path& file, std::size_t maxBytes, std::string* why) {
+    auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+    std::string content;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(std::strerror(errno));
+        if (n == 0) return content;
+        if (content.size() + static_cast<std::size_t>(n) > maxBytes)
+            return refuse("larger than " + std::to_string(maxBytes) + " bytes");
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 bool writeAtomically(const fs::path& file, const std::string& content) {

@@ -35,8 +35,9 @@ void takeName(const json& doc, const char* key, std::string& field) {
 }  // namespace
 
 HostSettings HostSettings::load(const fs::path& file) {
-    auto text = hostfiles::readText(file);
-    if (!text) throw HostSettingsError("cannot read the host settings " + file.string());
+    std::string why;
+    auto text = hostfiles::readText(file, hostfiles::SETTINGS_BYTES, &why);
+    if (!text) throw HostSettingsError("cannot read the host settings " + file.string() + ": " + why);
     json doc = json::parse(*text, nullptr, false);
     if (!doc.is_object())
         throw HostSettingsError("the host settings " + file.string() + " are not a JSON object");

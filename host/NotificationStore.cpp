@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/StorageFile.h"
 #include "host/HostFiles.h"
 #include "host/JsonValue.h"
 #include "rt/event.h"
@@ -33,23 +34,30 @@ void NotificationStore::cancelAll() {
 void NotificationStore::load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
-    auto text = hostfiles::readText(file_);
+    std::string why;
+    auto text = hostfiles::readText(file_, hostfiles::DATA_BYTES, &why);
     try {
-        if (!text) throw std::runtime_error("unreadable");
+        if (!text) throw std::runtime_error(why);
         Value stored = valueFromJson(nlohmann::json::parse(*text));
         if (!stored.isList()) throw std::runtime_error("not a list");
         for (const auto& n : stored.asList())
             if (n.isRecord()) list_.push_back(n);
     } catch (const std::exception& e) {
-        auto aside = file_;
-        aside += ".damaged";
-        std::filesystem::rename(file_, aside, ec);
-        rt::reportError("stand-in host", "notifications file " + file_.string() + " kept aside: " + e.what());
         list_.clear();
+        try {
+            const auto aside = StorageFile::keepAside(file_);
+            rt::reportError("stand-in host", "notifications file " + file_.string() + " kept aside as " +
+                                                 aside.string() + ": " + e.what());
+        } catch (const std::exception& e2) {
+            rt::reportError("stand-in host", "notifications file " + file_.string() + " unusable (" +
+                                                 e.what() + ") and not moved: " + e2.what());
+            unusableInPlace_ = true;
+        }
     }
 }
 
 void NotificationStore::save() const {
+    if (unusableInPlace_) return;
     auto array = nlohmann::json::array();
     for (const auto& n : list_) array.push_back(jsonFromValue(n));
     if (!hostfiles::writeAtomically(file_, array.dump(2)))

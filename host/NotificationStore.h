@@ -1,7 +1,8 @@
 #pragma once
 // The local notifications the game arranged, kept in a JSON file (a list of records, one per
-// id). Every change is written out at once; a file that cannot be read is kept aside under
-// ".damaged" and the store starts empty, so nothing in it is overwritten.
+// id). Every change is written out at once; a file that cannot be read is kept aside as
+// ".damaged-<n>" (numbered as the game's stores are) and the store starts empty, so nothing in
+// it is overwritten.
 #include <filesystem>
 
 #include "utils/Value.h"
@@ -23,4 +24,5 @@ class NotificationStore {
 
     std::filesystem::path file_;
     ValueList list_;
+    bool unusableInPlace_ = false;  // a damaged file that could not be moved is never written over
 };

@@ -4,10 +4,35 @@
 
 #include <cstring>
 
+#include "host/HostFiles.h"
 #include "rt/event.h"
 
+namespace {
+
+// Hands cairo the bytes already read, so only a bounded regular file is ever read.
+struct PngBytes {
+    const std::string& bytes;
+    std::size_t at = 0;
+    static cairo_status_t read(void* self, unsigned char* out, unsigned int length) {
+        auto* in = static_cast<PngBytes*>(self);
+        if (in->bytes.size() - in->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(out, in->bytes.data() + in->at, length);
+        in->at += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+}  // namespace
+
 std::shared_ptr<const rt::Image> loadPngImage(const std::filesystem::path& file, int maxSide) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+    std::string why;
+    const auto bytes = hostfiles::readText(file, hostfiles::PICTURE_BYTES, &why);
+    if (!bytes) {
+        rt::reportError("stand-in host", "cannot read the picture " + file.string() + ": " + why);
+        return nullptr;
+    }
+    PngBytes in{*bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&PngBytes::read, &in);
     std::shared_ptr<rt::Image> image;
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         rt::reportError("stand-in host", "cannot read the picture " + file.string());

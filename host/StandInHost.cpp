@@ -1,8 +1,6 @@
 #include "host/StandInHost.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "api/HostAnswer.h"
 #include "api/HostCommands.h"
@@ -23,7 +21,6 @@ namespace {
 constexpr const char* HOST_FOLDER = "velkit-host";
 constexpr std::int64_t DEFAULT_TOAST_MS = 3000;
 constexpr std::int64_t LONGEST_TOAST_MS = 60000;
-constexpr std::size_t LARGEST_ICON_BYTES = 1 << 20;
 
 std::int64_t nowMs() {
     auto* loop = rt::Loop::currentOrNull();
@@ -36,15 +33,6 @@ std::string textOr(const Value& v, const std::string& fallback) {
 
 bool isWebAddress(const std::string& text) {
     return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
-}
-
-std::optional<Bytes> readSmallFile(const fs::path& file) {
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    if (ec || size > LARGEST_ICON_BYTES) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A file named by the settings; a name that would leave its folder is refused outright.
@@ -63,7 +51,8 @@ StandInHost::StandInHost(HostSettings settings, fs::path hostFolder, double desi
       tracking_(settingsFile(folder_, settings_.trackingLogFile)),
       events_(settingsFile(folder_, settings_.eventLogFile)),
       notifications_(settingsFile(folder_, settings_.notificationsFile)),
-      catalogue_(AppCatalogue::load(settingsFile(settings_.assetsFolder, settings_.catalogueFile))),
+      catalogue_(AppCatalogue::load(settingsFile(settings_.assetsFolder, settings_.catalogueFile),
+                                    settingsFile(settings_.assetsFolder, settings_.webFolder))),
       server_(settingsFile(settings_.assetsFolder, settings_.webFolder)) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -246,19 +235,26 @@ Value StandInHost::registerRemoteConfig(const Value& payload) {
     return Value();
 }
 
-Value StandInHost::remoteConfigRecord() const {
+Value StandInHost::remoteConfigRecord() {
     auto file = settingsFile(settings_.assetsFolder, settings_.remoteConfigFile);
-    auto text = hostfiles::readText(file);
+    std::string why;
+    auto text = hostfiles::readText(file, hostfiles::DATA_BYTES, &why);
     auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!doc.is_object()) {
-        rt::reportError("stand-in host", "no usable remote configuration in " + file.string());
-        return Value();
-    }
     Value record;
-    try {
-        record = valueFromJson(doc);
-    } catch (const std::exception& e) {
-        rt::reportError("stand-in host", std::string("remote configuration: ") + e.what());
+    if (text && !doc.is_object()) why = "not a JSON object";
+    if (why.empty()) {
+        try {
+            record = valueFromJson(doc);
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    }
+    if (!why.empty()) {
+        // Every registration asks again; the file is named once.
+        if (!remoteConfigReported_)
+            rt::reportError("stand-in host",
+                            "no usable remote configuration in " + file.string() + ": " + why);
+        remoteConfigReported_ = true;
         return Value();
     }
     // Pictures named by file are served by the host; the icon goes out as the file's bytes.
@@ -269,9 +265,9 @@ Value StandInHost::remoteConfigRecord() const {
     Value icon = record.get("scIcon");
     if (icon.isText()) {
         auto path = hostfiles::inside(settings_.assetsFolder / settings_.webFolder, icon.asText());
-        auto bytes = path ? readSmallFile(*path) : std::nullopt;
+        auto bytes = path ? hostfiles::readText(*path, hostfiles::PICTURE_BYTES) : std::nullopt;
         if (bytes)
-            record.set("scIcon", std::move(*bytes));
+            record.set("scIcon", Bytes(bytes->begin(), bytes->end()));
         else
             record.erase("scIcon");
     }

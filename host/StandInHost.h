@@ -88,7 +88,7 @@ class StandInHost {
     Value openAppWall(const Value&);
     Value appWallData(const Value&);
 
-    Value remoteConfigRecord() const;
+    Value remoteConfigRecord();
     void showAdOncePressEnds(HostOverlay::AdKind kind, std::int64_t ms);
 
     HostSettings settings_;
@@ -102,5 +102,6 @@ class StandInHost {
     std::shared_ptr<const HostSlot::Entry> installed_;
     Callback deviceMessageHandler_;
     bool noMoreAds_ = false;
+    bool remoteConfigReported_ = false;  // a configuration that cannot be used is reported once
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -119,12 +119,17 @@ Bytes seal(const std::string& name, const Bytes& plain, const unsigned char* key
 }  // namespace
 
 void EncryptedStore::set(const std::string& name, const Bytes& plain) {
-    set(std::map<std::string, Bytes>{{name, plain}});
+    apply({{name, plain}});
 }
 
-void EncryptedStore::set(const std::map<std::string, Bytes>& plainByName) {
+void EncryptedStore::apply(const std::map<std::string, std::optional<Bytes>>& changes) {
     auto next = entries_;
-    for (const auto& [name, plain] : plainByName) next[name] = seal(name, plain, key_.data());
+    for (const auto& [name, plain] : changes) {
+        if (plain)
+            next[name] = seal(name, *plain, key_.data());
+        else
+            next.erase(name);
+    }
     save(next);
     entries_ = std::move(next);
 }

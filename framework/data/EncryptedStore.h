@@ -32,8 +32,8 @@ class EncryptedStore {
     // These write the store out at once and raise StoreError when that fails (the store in
     // memory is then left as it was).
     void set(const std::string& name, const Bytes& plain);
-    // Several entries in one write.
-    void set(const std::map<std::string, Bytes>& plainByName);
+    // Several changes in one write: each name set to its plain bytes, or removed for none.
+    void apply(const std::map<std::string, std::optional<Bytes>>& changes);
     void remove(const std::string& name);
     void reset();
 

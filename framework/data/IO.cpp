@@ -68,14 +68,16 @@ struct IO::Stores {
     void importFallback() {
         const ValueRecord pending = sol->entries();
         if (pending.empty()) return;
-        std::map<std::string, Bytes> plain;
+        std::map<std::string, std::optional<Bytes>> changes;
         std::vector<std::string> keys;
         try {
             for (const auto& [key, value] : pending) {
-                plain.emplace(key, StoreFormat::encode(value));
+                // A null is a delete made during the outage.
+                changes.emplace(key,
+                                value.isNull() ? std::nullopt : std::optional(StoreFormat::encode(value)));
                 keys.push_back(key);
             }
-            encrypted->set(plain);
+            encrypted->apply(changes);
         } catch (const std::exception& e) {
             rt::reportError("storage",
                             std::string("shared store values not moved to the encrypted store: ") + e.what());
@@ -159,7 +161,9 @@ void IO::deleteData(const std::string& key) {
         if (!store) throw StoreError("no encrypted store");
         store->remove(k);
     } catch (const std::exception&) {
-        sol().clear(k);
+        // A null rather than no entry, so that the delete also reaches the encrypted store's
+        // entry once that store is back.
+        sol().setData(k, Value());
         return;
     }
     if (sol().has(k)) sol().clear(k);

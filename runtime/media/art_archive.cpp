@@ -1,9 +1,11 @@
 // Reading the files of a pack: from a packed zip held in memory, or from a folder.
 #include <zip.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "art_library.h"
 
@@ -11,8 +13,13 @@ namespace rt::art_detail {
 
 namespace {
 
-// Larger entries are taken for damage rather than art (a whole pack is a few megabytes).
-constexpr zip_uint64_t kMaxEntryBytes = 512ull * 1024 * 1024;
+// Bounds far above any real pack (a whole pack is a few megabytes in a few hundred files), so
+// that a damaged or crafted one cannot fill memory: checked against the sizes the archive
+// declares before anything is inflated, and again while inflating, which never trusts them.
+constexpr zip_uint64_t kMaxEntryBytes = 32ull << 20;
+constexpr zip_uint64_t kMaxPackBytes = 128ull << 20;
+constexpr zip_int64_t kMaxEntries = 4096;
+constexpr std::size_t kReadChunk = 1 << 16;
 
 class MapFiles : public FileSource {
   public:
@@ -38,6 +45,10 @@ class FolderFiles : public FileSource {
   private:
     std::string folder_;
 };
+
+std::string megabytes(zip_uint64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
+}
 
 struct ArchiveCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -69,7 +80,17 @@ std::unique_ptr<FileSource> zipFiles(const std::string& bytes, const std::string
     zip_error_fini(&error);
 
     auto files = std::make_unique<MapFiles>();
-    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count > kMaxEntries)
+        return fail("archive", "holds " + std::to_string(count) + " entries, more than the " +
+                                   std::to_string(kMaxEntries) + " a pack may have");
+    struct Entry {
+        zip_uint64_t index;
+        std::string name;
+        zip_uint64_t size;
+    };
+    std::vector<Entry> entries;
+    zip_uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -79,23 +100,40 @@ std::unique_ptr<FileSource> zipFiles(const std::string& bytes, const std::string
         std::string name = st.name;
         if (!name.empty() && name.back() == '/') continue;  // a folder entry
         const std::string field = "archive entry \"" + name + "\"";
-        if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > kMaxEntryBytes)
-            return fail(field, "has no usable size");
-        if (files->files.count(name) != 0) return fail(field, "is in the archive twice");
-        zip_file_t* file = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
+        if ((st.valid & ZIP_STAT_SIZE) == 0) return fail(field, "has no usable size");
+        if (st.size > kMaxEntryBytes)
+            return fail(field, "declares " + megabytes(st.size) + ", more than the " +
+                                   megabytes(kMaxEntryBytes) + " an entry may have");
+        declared += st.size;
+        if (declared > kMaxPackBytes)
+            return fail(field, "brings the pack to more than the " + megabytes(kMaxPackBytes) +
+                                   " a whole pack may hold");
+        entries.push_back({zip_uint64_t(i), std::move(name), st.size});
+    }
+    for (auto& entry : entries) {
+        const std::string field = "archive entry \"" + entry.name + "\"";
+        if (files->files.count(entry.name) != 0) return fail(field, "is in the archive twice");
+        zip_file_t* file = zip_fopen_index(archive.get(), entry.index, 0);
         if (file == nullptr)
             return fail(field, std::string("cannot be opened: ") + zip_strerror(archive.get()));
-        std::string data(std::size_t(st.size), '\0');
-        zip_int64_t got = data.empty() ? 0 : zip_fread(file, data.data(), st.size);
-        // Reading to the end is what makes libzip check the CRC.
-        char extra = 0;
-        zip_int64_t more = got == zip_int64_t(st.size) ? zip_fread(file, &extra, 1) : 0;
-        std::string why = got < 0 || more < 0 ? zip_file_strerror(file) : "";
+        // Read in chunks up to one byte past the declared size, so that an entry inflating to more
+        // than it declares is caught without ever holding more than it declared. Reading to the
+        // end is also what makes libzip check the CRC.
+        std::string data;
+        data.reserve(std::size_t(entry.size));
+        char chunk[kReadChunk];
+        zip_int64_t got = 0;
+        while (data.size() <= entry.size) {
+            const zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, entry.size + 1 - data.size());
+            got = zip_fread(file, chunk, want);
+            if (got <= 0) break;
+            data.append(chunk, std::size_t(got));
+        }
+        std::string why = got < 0 ? zip_file_strerror(file) : "";
         zip_fclose(file);
-        if (got < 0 || more < 0) return fail(field, "is damaged: " + why);
-        if (got != zip_int64_t(st.size) || more != 0)
-            return fail(field, "is damaged: its size does not match");
-        files->files.emplace(std::move(name), std::move(data));
+        if (got < 0) return fail(field, "is damaged: " + why);
+        if (data.size() != entry.size) return fail(field, "is damaged: its size does not match");
+        files->files.emplace(std::move(entry.name), std::move(data));
     }
     return files;
 }

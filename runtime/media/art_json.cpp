@@ -27,55 +27,88 @@ std::string plainNumber(double v) {
 
 }  // namespace
 
-Json parseStrictJson(const std::string& text) {
+namespace {
+
+// Real files nest a handful of values deep; a crafted one a million deep would take hundreds of
+// megabytes as a document, so it is refused before one is made.
+constexpr std::size_t kMaxDepth = 64;
+// A refusal names the outer levels of the path only.
+constexpr std::size_t kShownLevels = 8;
+
+// Finds the first key given twice in one object, or nesting past the bound, in one linear pass.
+// (nlohmann's parser with a callback rescans an object's members at the end of each member
+// object, which is quadratic in a library of many symbols.)
+class ShapeChecker : public nlohmann::json_sax<Json> {
+  public:
+    std::string duplicate;  // the path of the first key given twice, empty when none
+    std::string tooDeep;    // the path of the value that nests too deep, empty when none
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool key(string_t& key) override {
+        Level& level = stack_.back();
+        level.key = key;
+        if (!level.keys.insert(key).second && duplicate.empty()) duplicate = where();
+        return true;
+    }
+    bool end_object() override { return end(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return end(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;  // the parse proper reports it
+    }
+
+  private:
     struct Level {
         bool array = false;
         std::size_t index = 0;  // of the element being read, in a list
         std::string key;        // being read, in an object
         std::set<std::string> keys;
     };
-    std::vector<Level> stack;
-    std::string duplicate;
-    auto where = [&] {
+    bool open(bool array) {
+        if (stack_.size() >= kMaxDepth) {
+            tooDeep = where(kShownLevels) + "...";
+            return false;  // stops the parse
+        }
+        stack_.emplace_back().array = array;
+        return true;
+    }
+    bool value() {
+        if (!stack_.empty() && stack_.back().array) ++stack_.back().index;
+        return true;
+    }
+    bool end() {
+        stack_.pop_back();
+        return value();
+    }
+    std::string where(std::size_t levels = SIZE_MAX) const {
         std::string p;
-        for (const auto& l : stack) {
+        for (const auto& l : stack_) {
+            if (levels-- == 0) break;
             if (l.array)
                 p += "[" + std::to_string(l.index) + "]";
             else if (!l.key.empty())
                 p += (p.empty() ? "" : ".") + l.key;
         }
         return p;
-    };
-    auto elementDone = [&] {
-        if (!stack.empty() && stack.back().array) ++stack.back().index;
-    };
-    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                stack.push_back({});
-                break;
-            case Json::parse_event_t::array_start:
-                stack.emplace_back().array = true;
-                break;
-            case Json::parse_event_t::key:
-                stack.back().key = parsed.get<std::string>();
-                if (!stack.back().keys.insert(stack.back().key).second && duplicate.empty())
-                    duplicate = where();
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                stack.pop_back();
-                elementDone();
-                break;
-            case Json::parse_event_t::value:
-                elementDone();
-                break;
-        }
-        return true;
-    };
-    Json result = Json::parse(text, watch);
-    if (!duplicate.empty()) throw DuplicateKey(duplicate);
-    return result;
+    }
+    std::vector<Level> stack_;
+};
+
+}  // namespace
+
+Json parseStrictJson(const std::string& text) {
+    ShapeChecker checker;
+    const bool wellFormed = Json::sax_parse(text, &checker);
+    if (!checker.tooDeep.empty()) throw TooDeep(checker.tooDeep, kMaxDepth);
+    if (wellFormed && !checker.duplicate.empty()) throw DuplicateKey(checker.duplicate);
+    return Json::parse(text);
 }
 
 void ArtField::fail(const std::string& problem) const {

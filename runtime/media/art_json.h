@@ -20,7 +20,14 @@ struct DuplicateKey : std::runtime_error {
     std::string path;
 };
 
-// Parses JSON text, throwing nlohmann's parse errors or DuplicateKey.
+// Values nested deeper than a real file ever does.
+struct TooDeep : std::runtime_error {
+    TooDeep(std::string where, std::size_t limit)
+        : std::runtime_error("nested more than " + std::to_string(limit) + " deep"), path(std::move(where)) {}
+    std::string path;
+};
+
+// Parses JSON text, throwing nlohmann's parse errors, DuplicateKey or TooDeep.
 Json parseStrictJson(const std::string& text);
 
 class ArtField {

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "art_json.h"
+#include "png_image.h"
+#include "vector_graphic_document.h"
 
 namespace rt::art_detail {
 
@@ -14,6 +16,12 @@ namespace {
 
 constexpr int kFormat = 1;
 constexpr const char* kLibraryFile = "library.json";
+// Real art nests a handful of symbols deep and makes at most a few hundred objects per symbol;
+// past these a crafted library would exhaust the stack or memory when loaded or made.
+constexpr std::size_t kMaxNesting = 64;
+constexpr std::size_t kMaxObjectsPerSymbol = 100000;
+// Pixels a pack's pictures and graphics keep once loaded (a full-screen picture is a few MiB).
+constexpr std::size_t kMaxPixelBytes = std::size_t(128) << 20;
 
 bool isClassName(const std::string& s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -63,9 +71,6 @@ Ease readEase(const ArtField& f) {
     return it->second;
 }
 
-const std::initializer_list<const char*> kPlacementKeys = {"x",        "y",     "scale",   "scaleX", "scaleY",
-                                                           "rotation", "alpha", "visible", "matrix"};
-
 // Overrides the given placement with what the field states.
 Placement readPlacement(const ArtField& f, Placement p, bool allowVisible = true) {
     if (f.has("matrix")) {
@@ -111,6 +116,8 @@ class Loader {
         } catch (const DuplicateKey& e) {
             throw ArtError(pack_, symbolOfPath(e.path), e.path,
                            "is given twice in its object; only one can count");
+        } catch (const TooDeep& e) {
+            throw ArtError(pack_, symbolOfPath(e.path), e.path, std::string("is ") + e.what());
         } catch (const std::exception& e) {
             throw ArtError(pack_, "", kLibraryFile, std::string("is not valid JSON: ") + e.what());
         }
@@ -170,6 +177,9 @@ class Loader {
             for (auto& n : building_) chain += n + " > ";
             def.fail("holds itself (" + chain + name + ")");
         }
+        if (building_.size() >= kMaxNesting)
+            def.fail("is nested more than " + std::to_string(kMaxNesting) + " symbols deep (" +
+                     nestingChain(name) + ")");
         building_.push_back(name);
         auto symbol = std::make_shared<Symbol>();
         symbol->info.className = name;
@@ -181,8 +191,29 @@ class Loader {
         else
             def.get("kind").fail("must be \"sprite\" or \"clip\", not \"" + kind + "\"");
         building_.pop_back();
+        if (symbol->objectCount > kMaxObjectsPerSymbol)
+            def.fail("would make more than " + std::to_string(kMaxObjectsPerSymbol) + " display objects");
         built_[name] = symbol;
         return symbol;
+    }
+
+    // The outer end and the inner end of the chain of symbols being built.
+    std::string nestingChain(const std::string& innermost) const {
+        std::string chain;
+        for (std::size_t i = 0; i < building_.size(); ++i) {
+            if (i == 3 && building_.size() > 6) {
+                chain += "... > ";
+                i = building_.size() - 3;
+            }
+            chain += building_[i] + " > ";
+        }
+        return chain + innermost;
+    }
+
+    // Objects made for one child: its own symbol's, or one (a bitmap with an origin has a holder).
+    static std::size_t objectsOf(const ChildDef& c) {
+        if (c.symbol) return c.symbol->objectCount;
+        return c.kind == ChildDef::Kind::Bitmap && c.origin != Point{} ? 2 : 1;
     }
 
     void buildSprite(const ArtField& def, Symbol& symbol) {
@@ -196,6 +227,8 @@ class Loader {
                 c.allowOnly(childKeys(false));
                 symbol.children.push_back(readChild(c, names));
                 const ChildDef& child = symbol.children.back();
+                symbol.objectCount =
+                    std::min(symbol.objectCount + objectsOf(child), kMaxObjectsPerSymbol + 1);
                 symbol.info.children.push_back(
                     {child.name, child.symbol ? child.symbol->info.className : "", {{1, 1}}});
             }
@@ -241,6 +274,8 @@ class Loader {
                 ArtField layer = layers.at(i);
                 layer.allowOnly(childKeys(true));
                 auto child = std::make_shared<ChildDef>(readChild(layer, names));
+                symbol.objectCount =
+                    std::min(symbol.objectCount + objectsOf(*child), kMaxObjectsPerSymbol + 1);
                 TimelineTrack track;
                 track.spans = readSpans(layer, *child, frames);
                 timeline->tracks.push_back(std::move(track));
@@ -441,7 +476,12 @@ class Loader {
             auto it = images_.find(path);
             if (it == images_.end()) {
                 try {
-                    it = images_.emplace(path, decodePng(readFile(file, path))).first;
+                    std::string bytes = readFile(file, path);
+                    int w = 0, h = 0;
+                    // Sides out of bounds are refused by the decoder, with their own words.
+                    if (png_detail::pngHeaderSize(bytes, w, h) && w <= kMaxPngSide && h <= kMaxPngSide)
+                        spendPixels(file, std::size_t(w) * std::size_t(h) * 4);
+                    it = images_.emplace(path, decodePng(bytes)).first;
                 } catch (const ArtError&) {
                     throw;
                 } catch (const std::exception& e) {
@@ -479,6 +519,13 @@ class Loader {
         return c;
     }
 
+    void spendPixels(const ArtField& f, std::size_t bytes) {
+        if (bytes > kMaxPixelBytes || pixelBytes_ > kMaxPixelBytes - bytes)
+            f.fail("takes the pack's pictures past the " + std::to_string(kMaxPixelBytes >> 20) +
+                   " MiB of pixels a pack may hold");
+        pixelBytes_ += bytes;
+    }
+
     std::shared_ptr<SvgDocument> parseSvg(const ArtField& f, const std::string& source,
                                           const std::string& key) {
         // Each graphic is parsed once per pack; every instance shares the document.
@@ -490,6 +537,7 @@ class Loader {
             f.fail(std::string("the SVG is broken: ") + e.what());
         }
         if (!doc) f.fail("the SVG is broken");
+        spendPixels(f, doc->coverageBytes());
         svgs_[key] = doc;
         return doc;
     }
@@ -498,19 +546,24 @@ class Loader {
         if (name.empty()) def.fail("a sound needs a name");
         std::string path;
         ArtField where = def;
+        bool ogg = false;
         if (def.isString()) {
             path = def.string();
+            ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
         } else {
-            def.allowOnly({"wav", "recipe", "comment"});
+            def.allowOnly({"wav", "ogg", "recipe", "comment"});
             if (def.has("recipe"))
                 def.get("recipe").fail(
                     "is a sound recipe, which only the pack builder reads; pack this folder with artpack");
-            where = def.get("wav");
+            ogg = def.has("ogg");
+            if (ogg && def.has("wav"))
+                def.get("ogg").fail("a sound is either a WAV or an Ogg Vorbis file, not both");
+            where = def.get(ogg ? "ogg" : "wav");
             path = where.string();
         }
         std::string bytes = readFile(where, path);
         try {
-            return decodeWav(bytes, name);
+            return ogg ? decodeOggVorbis(bytes, name) : decodeWav(bytes, name);
         } catch (const std::exception& e) {
             where.fail("\"" + path + "\" is not a usable sound: " + e.what());
         }
@@ -525,6 +578,7 @@ class Loader {
     std::map<std::string, std::shared_ptr<SvgDocument>> svgs_;
     std::map<std::string, std::shared_ptr<const Image>> images_;
     int nextInstance_ = 1;
+    std::size_t pixelBytes_ = 0;
 };
 
 }  // namespace

@@ -44,6 +44,7 @@ struct Symbol {
     ArtSymbolInfo info;
     std::vector<ChildDef> children;            // sprites
     std::shared_ptr<const Timeline> timeline;  // clips
+    std::size_t objectCount = 1;               // display objects one instance makes, itself included
 };
 
 struct Library {
@@ -71,7 +72,10 @@ std::unique_ptr<FileSource> directoryFiles(const std::string& folder);
 // Reads and checks library.json and everything it names.
 std::shared_ptr<const Library> loadLibrary(const std::string& packName, const FileSource& files);
 
-// Decodes a PNG into premultiplied pixels; throws std::runtime_error with the reason.
+// Larger sides are damage, not art (a screen is a few thousand pixels across).
+constexpr int kMaxPngSide = 4096;
+// Decodes a PNG into premultiplied pixels; throws std::runtime_error with the reason. The size
+// is checked from the header before anything is decoded.
 std::shared_ptr<const Image> decodePng(const std::string& bytes);
 
 }  // namespace rt::art_detail

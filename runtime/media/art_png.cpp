@@ -6,19 +6,12 @@
 
 namespace rt::art_detail {
 
-namespace {
-
-// Larger sides are damage, not art: a design area is a few hundred units wide.
-constexpr int kMaxSide = 8192;
-
-}  // namespace
-
 std::shared_ptr<const Image> decodePng(const std::string& bytes) {
     using png_detail::PngFault;
     // Cairo reports anything that is not a PNG as "out of memory", so look first.
     if (!png_detail::hasPngSignature(bytes))
         throw std::runtime_error("not a PNG file (its signature is missing)");
-    const auto fits = [](int w, int h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; };
+    const auto fits = [](int w, int h) { return w > 0 && h > 0 && w <= kMaxPngSide && h <= kMaxPngSide; };
     png_detail::PngDecoded png = png_detail::decodePngImage(bytes, fits);
     switch (png.fault) {
         case PngFault::None:
@@ -27,7 +20,8 @@ std::shared_ptr<const Image> decodePng(const std::string& bytes) {
             throw std::runtime_error(std::string("the PNG data is damaged: ") + png.cairoStatus);
         case PngFault::SizeRefused:
             throw std::runtime_error("the PNG is " + std::to_string(png.width) + " x " +
-                                     std::to_string(png.height) + ", outside 1.." + std::to_string(kMaxSide));
+                                     std::to_string(png.height) + ", outside 1.." +
+                                     std::to_string(kMaxPngSide));
         case PngFault::NotConverted:
             break;
     }

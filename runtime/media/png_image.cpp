@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace rt::png_detail {
@@ -36,7 +37,37 @@ bool hasPngSignature(const std::string& bytes) {
            std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
 }
 
+bool pngHeaderSize(const std::string& bytes, int& width, int& height) {
+    // Signature, then the IHDR chunk: length 13, type, width and height (big-endian).
+    if (!hasPngSignature(bytes) || bytes.size() < 24) return false;
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    if (u32(8) != 13 || bytes.compare(12, 4, "IHDR") != 0) return false;
+    const std::uint32_t w = u32(16), h = u32(20);
+    // PNG sizes go up to 2^31 - 1; anything larger is damage (and would not fit an int).
+    if (w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 PngDecoded decodePngImage(const std::string& bytes, const std::function<bool(int w, int h)>& sizeAccepted) {
+    int headerW = 0, headerH = 0;
+    if (!pngHeaderSize(bytes, headerW, headerH)) {
+        PngDecoded out = fault(PngFault::Damaged);
+        out.cairoStatus = "the PNG header is missing";
+        return out;
+    }
+    // Refused before Cairo allocates the pixels the header asks for.
+    if (!sizeAccepted(headerW, headerH)) {
+        PngDecoded out = fault(PngFault::SizeRefused);
+        out.width = headerW;
+        out.height = headerH;
+        return out;
+    }
     Reader reader{&bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readChunk, &reader);
     const cairo_status_t status = cairo_surface_status(surface);

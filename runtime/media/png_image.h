@@ -11,6 +11,8 @@
 namespace rt::png_detail {
 
 bool hasPngSignature(const std::string& bytes);
+// The size the PNG's header (its first chunk) states; false when there is no such header.
+bool pngHeaderSize(const std::string& bytes, int& width, int& height);
 
 enum class PngFault { None, Damaged, SizeRefused, NotConverted };
 
@@ -21,7 +23,8 @@ struct PngDecoded {
     int width = 0, height = 0;     // the decoded size, for SizeRefused
 };
 
-// sizeAccepted is asked about the decoded size before any pixels are copied out.
+// sizeAccepted is asked about the size the header states before anything is decoded, and about
+// the decoded size before any pixels are copied out. A PNG without a header is Damaged.
 PngDecoded decodePngImage(const std::string& bytes, const std::function<bool(int w, int h)>& sizeAccepted);
 
 }  // namespace rt::png_detail

@@ -9,6 +9,8 @@ namespace rt {
 
 namespace {
 std::uint64_t nextSerial = 1;
+std::size_t sourcesAlive = 0;
+std::size_t listenersAlive = 0;
 ErrorSink& errorSink() {
     static ErrorSink sink;
     return sink;
@@ -35,8 +37,29 @@ ListenerKey ListenerKey::unique() {
     return of(&anchor, ++counter);
 }
 
-EventSource::EventSource() : life_(std::make_shared<char>(0)) {}
-EventSource::~EventSource() = default;
+EventSource::EventSource() : life_(std::make_shared<char>(0)) {
+    ++sourcesAlive;
+}
+EventSource::~EventSource() {
+    --sourcesAlive;
+}
+
+EventSource::Counted::Counted() {
+    ++listenersAlive;
+}
+EventSource::Counted::Counted(const Counted&) {
+    ++listenersAlive;
+}
+EventSource::Counted::~Counted() {
+    --listenersAlive;
+}
+
+std::size_t EventSource::liveSources() {
+    return sourcesAlive;
+}
+std::size_t EventSource::liveListeners() {
+    return listenersAlive;
+}
 
 bool EventSource::addListener(const std::string& type, ListenerKey key, Handler handler, int priority) {
     auto& list = listeners_[type];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <vector>
@@ -58,5 +59,30 @@ TEST(HostSettingsTest, BrokenOrUnsafeSettingsAreRefusedWithTheReason) {
         }
     }
     EXPECT_THROW(HostSettings::load(folder / "missing.json"), HostSettingsError);
+    fs::remove_all(folder);
+}
+
+// Only a regular file of a sensible size is read: a device or a FIFO with no writer is refused
+// at once, without reading or waiting on it.
+TEST(HostSettingsTest, SpecialOrHugeFilesAreRefusedWithTheReason) {
+    std::string pattern = (fs::temp_directory_path() / "host-settings-XXXXXX").string();
+    fs::path folder = mkdtemp(pattern.data());
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::ofstream(folder / "huge.json") << "{" << std::string(1 << 20, ' ') << "}";
+    const std::pair<fs::path, const char*> cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {folder / "fifo", "not a regular file"},
+        {folder, "not a regular file"},
+        {folder / "huge.json", "larger than"},
+    };
+    for (const auto& [file, reason] : cases) {
+        try {
+            HostSettings::load(file);
+            ADD_FAILURE() << file;
+        } catch (const HostSettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
     fs::remove_all(folder);
 }

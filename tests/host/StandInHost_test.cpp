@@ -1,8 +1,10 @@
 // The stand-in host: its slot, its files, the configuration it delivers, and its overlays.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "StandInFixture.h"
@@ -72,13 +74,22 @@ TEST_F(StandInHostTest, KeepsLocalNotificationsInItsFile) {
 }
 
 TEST_F(StandInHostTest, DamagedNotificationsFileIsKeptAsideNotOverwritten) {
-    std::ofstream(folder / settings.notificationsFile) << "{ not json";
-    startHost();
-    UtilsAPI::setLocalNotification(7, 10, "t", "m");
-    auto aside = folder / (settings.notificationsFile + ".damaged");
-    EXPECT_EQ(hostfiles::readText(aside), "{ not json");
-    EXPECT_EQ(json::parse(*hostfiles::readText(host->notificationsFile())).size(), 1u);
-    EXPECT_EQ(errors.size(), 1u);
+    // Damaged at two starts: each copy kept under a number of its own.
+    for (const char* damage : {"{ not json", "[1, 2"}) {
+        SCOPED_TRACE(damage);
+        host.reset();
+        HostSlot::clear();
+        API_internal::resetForTests();
+        errors.clear();
+        std::ofstream(folder / settings.notificationsFile) << damage;
+        startHost();
+        UtilsAPI::setLocalNotification(7, 10, "t", "m");
+        loop.advance(10);
+        EXPECT_EQ(json::parse(*hostfiles::readText(host->notificationsFile())).size(), 1u);
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    EXPECT_EQ(hostfiles::readText(folder / (settings.notificationsFile + ".damaged-1")), "{ not json");
+    EXPECT_EQ(hostfiles::readText(folder / (settings.notificationsFile + ".damaged-2")), "[1, 2");
 }
 
 TEST_F(StandInHostTest, DeliversTheRemoteConfigurationOnALaterTurn) {
@@ -265,4 +276,82 @@ TEST_F(StandInHostTest, AppWallOpensAsAnOverlayWithItsGames) {
     tap(centreOf("closeButton"));
     EXPECT_EQ(host->overlay()->panelCount(), 0u);
     EXPECT_TRUE(errors.empty()) << errors.front();  // every shipped icon was read
+}
+
+namespace {
+
+// A copy of the shipped assets whose catalogue and remote configuration a test writes.
+struct OwnAssets {
+    explicit OwnAssets(const std::filesystem::path& shippedAssets) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "standin-assets-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+        std::filesystem::copy(shippedAssets, path, std::filesystem::copy_options::recursive);
+    }
+    ~OwnAssets() { std::filesystem::remove_all(path); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+TEST_F(StandInHostTest, CatalogueEntriesOfTheWrongShapeOrWithoutTheirIconAreLeftOutInOneReport) {
+    OwnAssets assets(shipped() / "assets");
+    assets.write(settings.catalogueFile, R"({"games": [
+        {"id": "a", "name": "Alpha", "icon": "icons/star.png", "link": "https://example.com/a"},
+        {"id": 5, "name": "Wrong id", "icon": "icons/heart.png"},
+        {"id": "c", "name": "No icon", "icon": "icons/missing.png"},
+        {"id": "d", "name": "Delta", "icon": "icons/sun.png"},
+        "not an entry",
+        {"id": "f", "name": "Folder", "icon": "icons"}
+    ]})");
+    settings.assetsFolder = assets.path;
+    startHost();
+    Value games = AppWallAPI::getData();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games.at(0).get("id"), Value("a"));
+    EXPECT_EQ(games.at(1).get("id"), Value("d"));
+    EXPECT_EQ(games.at(1).get("link"), Value(""));
+    ASSERT_EQ(errors.size(), 1u);
+    for (const char* named : {"entry 2: \"id\" is not a text", "entry 3: its icon \"icons/missing.png\"",
+                              "entry 5: not an object", "entry 6: its icon \"icons\""})
+        EXPECT_NE(errors.front().find(named), std::string::npos) << named << " in " << errors.front();
+    AppWallAPI::open();
+    EXPECT_EQ(errors.size(), 1u);  // every listed icon is there to show
+}
+
+TEST_F(StandInHostTest, ARemoteConfigurationThatCannotBeUsedIsReportedOnceWithTheReason) {
+    OwnAssets assets(shipped() / "assets");
+    settings.assetsFolder = assets.path;
+    const std::filesystem::path file = assets.path / settings.remoteConfigFile;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a list", [&] { assets.write(settings.remoteConfigFile, "[1, 2]"); }, "not a JSON object"},
+        {"broken", [&] { assets.write(settings.remoteConfigFile, "{ \"mgLink\": "); }, "not a JSON object"},
+        {"missing", [&] { std::filesystem::remove(file); }, "No such file"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"too large",
+         [&] { assets.write(settings.remoteConfigFile, std::string(hostfiles::DATA_BYTES + 1, ' ')); },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.reset();
+        HostSlot::clear();
+        API_internal::resetForTests();
+        std::filesystem::remove(file);
+        c.make();
+        errors.clear();
+        startHost();
+        int delivered = 0;
+        for (int i = 0; i < 3; ++i)
+            UtilsAPI::registerRemoteConfigCallback(Callback::make([&] { ++delivered; }));
+        loop.advance(50);
+        EXPECT_EQ(delivered, 0);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors.front().find(c.reason), std::string::npos) << errors.front();
+    }
 }

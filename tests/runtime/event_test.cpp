@@ -152,6 +152,29 @@ TEST(Events, GuardRemovesItsListenersAndSurvivesDeadSources) {
     EXPECT_EQ(heard, 1);
 }
 
+// The process-wide counts a long run compares: a listener counts while registered (however it
+// goes: removed, cleared or with its source), a source while alive.
+TEST(Events, LiveCountsFollowSourcesAndTheirListeners) {
+    const std::size_t sources = EventSource::liveSources(), listeners = EventSource::liveListeners();
+    auto a = std::make_unique<EventSource>();
+    EventSource b;
+    EXPECT_EQ(EventSource::liveSources(), sources + 2);
+    const auto key = a->on("ping", [](Event&) {});
+    a->on("pong", [](Event&) {});
+    b.on("ping", [](Event&) {});
+    b.on("pong", [](Event&) {});
+    EXPECT_TRUE(b.addListener("ping", key, [](Event&) {}));
+    EXPECT_FALSE(b.addListener("ping", key, [](Event&) {}));  // the same key twice counts once
+    EXPECT_EQ(EventSource::liveListeners(), listeners + 5);
+    a->removeListener("ping", key);
+    EXPECT_EQ(EventSource::liveListeners(), listeners + 4);
+    b.removeAllListeners();
+    EXPECT_EQ(EventSource::liveListeners(), listeners + 1);
+    a.reset();
+    EXPECT_EQ(EventSource::liveListeners(), listeners);
+    EXPECT_EQ(EventSource::liveSources(), sources + 1);
+}
+
 }  // namespace
 
 namespace {

@@ -1,14 +1,16 @@
 // artpack: builds a module file from an art source folder, checking it the way the game will
-// read it, or renders one sound recipe to a WAV file for listening while it is written.
+// read it, or renders one sound recipe to a WAV (or, named .ogg, an Ogg Vorbis) file for listening
+// while it is written.
 //
 //   artpack --source art/<module> --output swfs/<file> [--name <pack name>] [--param key=value]...
-//   artpack --sound <recipe.json> --output <file.wav>
+//   artpack --sound <recipe.json> --output <file.wav or file.ogg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "ogg_vorbis.h"
 #include "packer.h"
 #include "rt/art_pack.h"
 #include "synth.h"
@@ -18,7 +20,7 @@ namespace {
 int usage() {
     std::cerr
         << "usage: artpack --source <folder> --output <file> [--name <pack name>] [--param key=value]...\n"
-           "       artpack --sound <recipe.json> --output <file.wav>\n";
+           "       artpack --sound <recipe.json> --output <file.wav or file.ogg>\n";
     return 2;
 }
 
@@ -43,7 +45,8 @@ int renderSound(const std::string& recipePath, const std::string& output) {
     auto recipe = rt::art_detail::parseStrictJson(text.str());
     std::string name = std::filesystem::path(recipePath).stem().string();
     artpack::Pcm pcm = artpack::renderRecipe(rt::art_detail::ArtField(recipePath, name, recipe, ""));
-    writeFile(output, artpack::wavFile(pcm));
+    const bool ogg = std::filesystem::path(output).extension() == ".ogg";
+    writeFile(output, ogg ? artpack::oggVorbisFile(pcm) : artpack::wavFile(pcm));
     std::cout << output << ": " << pcm.samples.size() * 1000 / pcm.sampleRate << " ms\n";
     return 0;
 }

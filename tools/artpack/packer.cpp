@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "art_json.h"
+#include "ogg_vorbis.h"
 #include "synth.h"
 
 namespace artpack {
@@ -41,12 +42,18 @@ std::string symbolOfPath(const std::string& path) {
     return rest.substr(0, std::min(rest.find('.'), rest.find('[')));
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // A sound's file name inside the pack: its name, kept to characters every file system takes.
-std::string soundFileName(const std::string& name, std::set<std::string>& taken) {
+std::string soundFileName(const std::string& name, const std::string& extension,
+                          std::set<std::string>& taken) {
     std::string base;
     for (char c : name) base += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
-    std::string file = "sounds/" + base + ".wav";
-    for (int n = 2; taken.count(file) != 0; ++n) file = "sounds/" + base + "_" + std::to_string(n) + ".wav";
+    std::string file = "sounds/" + base + extension;
+    for (int n = 2; taken.count(file) != 0; ++n)
+        file = "sounds/" + base + "_" + std::to_string(n) + extension;
     taken.insert(file);
     return file;
 }
@@ -195,7 +202,7 @@ class Gatherer {
     void copyFile(const std::string& file, const std::string& field) {
         if (files_.count(file) != 0) return;
         std::string data = sourceFile(file, symbolOfPath(field), field);
-        if (file.size() > 4 && file.substr(file.size() - 4) == ".svg") {
+        if (endsWith(file, ".svg")) {
             try {
                 data = substitute(data, params_, file);
             } catch (const std::invalid_argument& e) {
@@ -205,7 +212,8 @@ class Gatherer {
         files_[file] = std::move(data);
     }
 
-    // Recipes become WAV files; the library then names the WAV.
+    // Recipes become sound files, loops and long sounds Ogg Vorbis and the rest WAV; the library
+    // then names the file.
     void renderSounds(Json& sounds) {
         std::set<std::string> taken;
         for (auto it = sounds.begin(); it != sounds.end(); ++it) {
@@ -216,7 +224,7 @@ class Gatherer {
             std::string recipeField = field;
             if (entry.is_string()) {
                 std::string file = entry.get<std::string>();
-                if (file.size() > 4 && file.substr(file.size() - 4) == ".wav") {
+                if (endsWith(file, ".wav") || endsWith(file, ".ogg")) {
                     copyFile(file, field);
                     continue;
                 }
@@ -232,14 +240,22 @@ class Gatherer {
                     recipe = r;
                 }
             } else {
-                if (entry.is_object() && entry.contains("wav") && entry["wav"].is_string())
-                    copyFile(entry["wav"].get<std::string>(), field + ".wav");
+                for (const char* kind : {"wav", "ogg"})
+                    if (entry.is_object() && entry.contains(kind) && entry[kind].is_string())
+                        copyFile(entry[kind].get<std::string>(), field + "." + kind);
                 continue;  // the loader reports anything else when it checks the pack
             }
             Pcm pcm = renderRecipe(ArtField(pack_, name, recipe, recipeField));
-            std::string file = soundFileName(name, taken);
-            files_[file] = wavFile(pcm);
-            entry = Json{{"wav", file}};
+            const bool loop = recipe.is_object() && recipe.value("loop", false);
+            if (loop || double(pcm.samples.size()) >= kOggFromSeconds * pcm.sampleRate) {
+                std::string file = soundFileName(name, ".ogg", taken);
+                files_[file] = oggVorbisFile(pcm);
+                entry = Json{{"ogg", file}};
+            } else {
+                std::string file = soundFileName(name, ".wav", taken);
+                files_[file] = wavFile(pcm);
+                entry = Json{{"wav", file}};
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "property/core/GetFreeProperty.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "api/API_internal.h"
 #include "api/AdAPI.h"
@@ -96,9 +97,20 @@ void GetFreeProperty::onPointer(rt::Event& event) {
             return;
         }
     }
+    // Only the badge's own tap is stopped: a release (and its click) whose press was not taken
+    // here ends some other behaviour's press or drag, which has to hear it.
+    const std::string& type = event.type();
+    if (type == rt::events::PRESS) {
+        pressTaken_ = true;
+    } else if (type == rt::events::RELEASE) {
+        releaseTaken_ = std::exchange(pressTaken_, false);
+        if (!releaseTaken_) return;
+    } else if (type == rt::events::CLICK) {
+        if (!std::exchange(releaseTaken_, false)) return;
+    }
     event.stopImmediatePropagation();
-    if (event.type() == rt::events::PRESS) doGetFreeAction();
-    if (oneTime && event.type() == rt::events::CLICK)
+    if (type == rt::events::PRESS) doGetFreeAction();
+    if (oneTime && type == rt::events::CLICK)
         oneTimeDoneEvents = {rt::events::PRESS, rt::events::RELEASE, rt::events::CLICK};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A watch-an-ad badge on an item. The first press on the item is stopped before any other
-// listener hears it: it asks the host for an embedded advertisement (no minimum interval),
-// hides the badge and ends the behaviour, so the item works normally from then on. The
-// behaviour also ends itself, hiding the badge, when advertising is off (at attach, or on the
-// "TALLOMIR_NO_MORE_ADS" command whenever it is issued) and when its badge id was used before
-// in this run.
+// listener hears it (a release or click is stopped only when its press was): it asks the host for an embedded
+// advertisement (no minimum interval), hides the badge and ends the behaviour, so the item works normally
+// from then on. The behaviour also ends itself, hiding the badge, when advertising is off (at attach, or on
+// the "TALLOMIR_NO_MORE_ADS" command whenever it is issued) and when its badge id was used before in this
+// run.
 #include <climits>
 #include <memory>
 #include <string>
@@ -48,6 +48,10 @@ class GetFreeProperty : public PropertyBase {
 
     bool interceptStage;
     std::vector<std::string> oneTimeDoneEvents;
+    // The press (then the release) of the tap under way was stopped here, so its release (then
+    // its click) is the badge's too.
+    bool pressTaken_ = false;
+    bool releaseTaken_ = false;
     // Where the three pointer listeners sit (the element, or the stage).
     rt::EventSource* listenedSource_ = nullptr;
     std::weak_ptr<const void> listenedSourceLife_;

@@ -2,6 +2,7 @@
 // Events and event sources: synchronous delivery by descending priority, then order of addition,
 // with bubbling through a path that is fixed (and kept alive) when the dispatch starts.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -126,6 +127,11 @@ class EventSource {
     // hold it so that they never call into a dead object.
     std::weak_ptr<const void> lifeToken() const { return life_; }
 
+    // Process-wide counts of the sources alive and of the listeners registered on them, so that
+    // a long run can show nothing piles up.
+    static std::size_t liveSources();
+    static std::size_t liveListeners();
+
   protected:
     // The next object on the bubbling path (display objects return their parent).
     virtual EventSource* bubbleParent() const { return nullptr; }
@@ -135,12 +141,18 @@ class EventSource {
     virtual void listenersChanged(const std::string& /*type*/) {}
 
   private:
+    struct Counted {
+        Counted();
+        Counted(const Counted&);
+        ~Counted();
+    };
     struct Entry {
         ListenerKey key;
         Handler handler;
         int priority;
         std::uint64_t serial;
         bool removed = false;
+        Counted counted{};
     };
     void deliver(Event& event, std::uint64_t serialLimit);
     std::unordered_map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;

@@ -22,6 +22,10 @@ struct SoundData {
 // problem when the data is not such a file.
 std::shared_ptr<const SoundData> decodeWav(const std::string& bytes, const std::string& name);
 
+// Decodes an Ogg Vorbis stream (mono or stereo) to 16-bit PCM, as long as the stream says it is.
+// Throws std::runtime_error naming the problem when the data is not such a stream.
+std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name);
+
 class SoundChannel {
   public:
     virtual ~SoundChannel() = default;

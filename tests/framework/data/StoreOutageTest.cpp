@@ -57,9 +57,9 @@ class StoreOutageTest : public StorageTest {
 }  // namespace
 
 // Three starts: healthy, encrypted store unavailable, healthy again, each writing a text and a
-// flag of its own and the same "latest" key. Once the encrypted store is back every value reads
-// back (but for what the outage itself destroyed), the newest "latest" wins, and the shared store
-// is emptied.
+// flag of its own and the same "latest" key, and the second deleting a value of the first. Once
+// the encrypted store is back every value reads back (but for what the outage itself destroyed),
+// the newest "latest" wins, the delete holds, and the shared store is emptied.
 TEST_F(StoreOutageTest, ValuesWrittenDuringAnOutageAreReadOnceTheEncryptedStoreIsBack) {
     using Step = std::function<void(const fs::path& folder)>;
     struct Outage {
@@ -107,12 +107,15 @@ TEST_F(StoreOutageTest, ValuesWrittenDuringAnOutageAreReadOnceTheEncryptedStoreI
 
         IO::configure(settings);
         write(1);
+        IO::writeData("deleted in run 2", "run 1");
         readsBackEverything("run 1");
 
         outage.begin(own.path());
         IO::configure(settings);
         if (!outage.firstRunSurvives) expected.clear();
         write(2);
+        IO::deleteData("deleted in run 2");
+        expected["deleted in run 2"] = Value();
         readsBack(written(2), "run 2");  // what the encrypted store holds waits for its return
         EXPECT_FALSE(SOL(IO::FILE_NAME, own.path()).entries().empty());  // the fallback took them
 

@@ -77,6 +77,49 @@ TEST_F(BadgeTest, ADraggedItemMovesOnlyFromTheSecondPress) {
     stage->pointerUp({20, 20});
 }
 
+// A press that began on another item ends over the badged item, which is drawn above it: the
+// release belongs to that other item's behaviour, and the badge lets it pass untouched.
+TEST_F(BadgeTest, AReleaseEndingAnotherItemsPressOrDragReachesThatItem) {
+    host.install();
+    auto tool = box(40, 40, 200, 200);
+    auto drag = std::make_shared<DragableProperty>(false, true);
+    PropertyManager::addProperty(tool, drag);
+    auto button = box(40, 40, 300, 200);
+    auto buttonFeel = std::make_shared<ButtonProperty>(soundNamed("tap"));
+    PropertyManager::addProperty(button, buttonFeel);
+    stage->addChild(item);  // the badged item above them both
+    stage->addChild(badge);
+    attachBadge();
+
+    stage->pointerDown({210, 210});
+    ASSERT_TRUE(drag->isDragging());
+    stage->pointerMove({30, 30});
+    stage->pointerUp({30, 30});  // over the badged item
+    EXPECT_FALSE(drag->isDragging());
+    EXPECT_DOUBLE_EQ(tool->x(), 200);  // back in its slot
+    EXPECT_DOUBLE_EQ(tool->y(), 200);
+    stage->pointerMove({60, 400});
+    EXPECT_DOUBLE_EQ(tool->x(), 200);  // no longer following the pointer
+    tap({210, 210});
+    EXPECT_DOUBLE_EQ(tool->x(), 200);
+    EXPECT_DOUBLE_EQ(tool->y(), 200);
+
+    stage->pointerDown({310, 210});
+    loop.advance(200);
+    EXPECT_DOUBLE_EQ(button->width(), 32);
+    stage->pointerUp({30, 30});  // over the badged item
+    loop.advance(300);
+    EXPECT_DOUBLE_EQ(button->width(), 40);  // sprung back, with its sound
+    EXPECT_EQ(playedNames(), std::vector<std::string>{"tap"});
+
+    // None of that was the badge's own tap: it still waits for its press.
+    EXPECT_EQ(itemClicks, 0);
+    EXPECT_EQ(adRequests(), 0u);
+    EXPECT_TRUE(badge->visible());
+    tap({20, 20});
+    EXPECT_EQ(adRequests(), 1u);
+}
+
 TEST_F(BadgeTest, WithTheHostNotReadyTheBadgeGoesAwayWithoutARequest) {
     auto property = attachBadge();
     tap({20, 20});

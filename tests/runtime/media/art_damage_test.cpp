@@ -100,6 +100,15 @@ const Damage kDamages[] = {
      "Box_C", "symbols.Box_C.children[0].bitmap", "not a PNG"},
     {"bad WAV", [](Files& f) { f["sounds/tick.wav"] = "RIFF....WAVEjunk"; }, "Tick", "sounds.Tick.wav",
      "not a usable sound"},
+    {"WAV named as Ogg Vorbis",
+     [](Files& f) { replace(f, "{\"wav\": \"sounds/tick.wav\"}", "{\"ogg\": \"sounds/tick.wav\"}"); }, "Tick",
+     "sounds.Tick.ogg", "not an Ogg Vorbis stream"},
+    {"both WAV and Ogg Vorbis",
+     [](Files& f) {
+         replace(f, "{\"wav\": \"sounds/tick.wav\"}",
+                 "{\"wav\": \"sounds/tick.wav\", \"ogg\": \"sounds/tick.ogg\"}");
+     },
+     "Tick", "sounds.Tick.ogg", "not both"},
     {"unrendered recipe",
      [](Files& f) { replace(f, "{\"wav\": \"sounds/tick.wav\"}", "{\"recipe\": \"tick.json\"}"); }, "Tick",
      "sounds.Tick.recipe", "artpack"},
@@ -148,8 +157,8 @@ TEST(DamagedPack, TheUndamagedPackOpens) {
 TEST(DamagedArchive, IsRefusedNamingTheArchive) {
     const std::string good = arttest::readBytes(arttest::testPack("scene_1.pack"));
     std::string flipped = good;
-    // Flip bytes inside the stored data of the largest entry (the background loop's WAV).
-    auto at = flipped.find("sounds/Fixture_bg.wav");
+    // Flip bytes inside the stored data of the largest entry (the background loop's Ogg Vorbis).
+    auto at = flipped.find("sounds/Fixture_bg.ogg");
     ASSERT_NE(at, std::string::npos);
     for (std::size_t i = at + 400; i < at + 420; ++i) flipped[i] = char(~flipped[i]);
     const std::pair<const char*, std::string> cases[] = {

@@ -176,12 +176,17 @@ TEST_F(ScenePack, SoundsAreDecodedPcmAndTheLoopIsExact) {
     EXPECT_EQ(pop->channels, 1);
     EXPECT_NEAR(pop->durationMs(), 90, 5);  // 50 ms held, 40 ms release
 
+    // The loop is stored as Ogg Vorbis, the short pop as WAV; both decode to PCM.
+    const std::string archive = arttest::readBytes(arttest::testPack("scene_1.pack"));
+    EXPECT_NE(archive.find("sounds/Fixture_bg.ogg"), std::string::npos);
+    EXPECT_NE(archive.find("sounds/Fixture_1_pop.wav"), std::string::npos);
     auto bg = pack().sound("Fixture_bg");
     ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->channels, 1);
     EXPECT_EQ(bg->samples.size(), 44100u);  // eight beats at 480 a minute
     int peak = 0;
     for (auto s : bg->samples) peak = std::max(peak, std::abs(int(s)));
-    EXPECT_NEAR(peak, 0.4 * 32767, 2);
+    EXPECT_NEAR(peak, 0.4 * 32767, 0.01 * 32767);  // within what the lossy coding moves it
     // Across the seam the wave moves no more than it does between neighbours elsewhere.
     int steepest = 0;
     for (std::size_t i = 1; i < bg->samples.size(); ++i)
