@@ -170,6 +170,7 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
          false,
          nullptr,
          std::nullopt,
+         false,
          "/tmp/shown.tsv"},
         {{"pramvale", "--shown-objects="}, false, false, "--shown-objects= needs a file"},
         {{"pramvale", "--device=watch"},
