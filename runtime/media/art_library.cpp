@@ -563,7 +563,11 @@ class Loader {
         }
         std::string bytes = readFile(where, path);
         try {
-            return ogg ? decodeOggVorbis(bytes, name) : decodeWav(bytes, name);
+            // Music is long: its headers are checked now and it is decoded when first played.
+            if (ogg)
+                return openOggVorbis(std::make_shared<const std::string>(std::move(bytes)), name,
+                                     "art pack \"" + pack_ + "\", file \"" + path + "\"");
+            return decodeWav(bytes, name);
         } catch (const std::exception& e) {
             where.fail("\"" + path + "\" is not a usable sound: " + e.what());
         }
