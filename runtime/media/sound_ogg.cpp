@@ -60,7 +60,8 @@ struct VorbisFile {
 
 }  // namespace
 
-std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name) {
+std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name,
+                                                 std::size_t maxSamples) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<const SoundData> {
         throw std::runtime_error("sound \"" + name + "\": " + why);
     };
@@ -86,6 +87,9 @@ std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const
     sound->sampleRate = int(info->rate);
     sound->channels = info->channels;
     const std::size_t wanted = std::size_t(frames) * std::size_t(info->channels);
+    if (wanted > maxSamples)
+        return fail("its stated length of " + std::to_string(frames / info->rate) +
+                    " s is more than there is room for");
     sound->samples.resize(wanted);
     std::size_t got = 0;
     int section = 0;

@@ -23,8 +23,10 @@ struct SoundData {
 std::shared_ptr<const SoundData> decodeWav(const std::string& bytes, const std::string& name);
 
 // Decodes an Ogg Vorbis stream (mono or stereo) to 16-bit PCM, as long as the stream says it is.
-// Throws std::runtime_error naming the problem when the data is not such a stream.
-std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name);
+// Throws std::runtime_error naming the problem when the data is not such a stream, or when the
+// length it states is more than maxSamples (of all channels), before any samples are made.
+std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name,
+                                                 std::size_t maxSamples = SIZE_MAX);
 
 class SoundChannel {
   public:
