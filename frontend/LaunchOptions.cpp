@@ -11,6 +11,8 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
         const std::string_view arg = argv[i];
         if (arg == DEBUG_OPTION) {
             options.debug = true;
+        } else if (arg == SHOW_REDRAW_OPTION) {
+            options.showRedraw = true;
         } else if (arg == HELP_OPTION || arg == "-h") {
             options.help = true;
         } else if (arg.starts_with(rt::DEVICE_OPTION)) {
@@ -34,11 +36,12 @@ LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
 
 std::string LaunchOptions::usage(const std::string& program) {
     return "usage: " + program +
-           " [--debug] [--device=DEVICE] [--host-settings=FILE]\n"
+           " [--debug] [--device=DEVICE] [--host-settings=FILE] [--show-redraw]\n"
            "  --debug               debug mode: a storage folder of its own, wiped at start\n"
            "  " +
            std::string(rt::DEVICE_USAGE) +
            "\n"
            "  --host-settings=FILE  the stand-in host's settings (default: host-settings.json\n"
-           "                        beside the program)\n";
+           "                        beside the program)\n"
+           "  --show-redraw         outlines the rectangles each frame draws again\n";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line: --debug starts debug mode (its own storage folder, wiped at
 // start); --host-settings=FILE (or "--host-settings FILE") names the stand-in host's settings;
-// --device=phone|tablet|WIDTHxHEIGHT@DPI plays as that device; --help prints the usage.
+// --device=phone|tablet|WIDTHxHEIGHT@DPI plays as that device; --show-redraw outlines what
+// each frame draws again; --help prints the usage.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,9 +16,11 @@ struct LaunchOptionsError : std::runtime_error {
 struct LaunchOptions {
     static constexpr const char* DEBUG_OPTION = "--debug";
     static constexpr const char* HELP_OPTION = "--help";
+    static constexpr const char* SHOW_REDRAW_OPTION = "--show-redraw";
 
     bool debug = false;
     bool help = false;
+    bool showRedraw = false;
     // None: the window's own size and the density of the display it opens on.
     std::optional<rt::DeviceScreen> device;
 

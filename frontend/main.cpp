@@ -43,6 +43,7 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     }
     windowOptions.strip = host.overlay()->bannerStrip();
     windowOptions.stripHeight = HostOverlay::BANNER_STRIP_HEIGHT;
+    windowOptions.showRedraw = options.showRedraw;
     rt::SdlWindow window(*stage, windowOptions);
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";

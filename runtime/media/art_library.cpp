@@ -73,9 +73,6 @@ Ease readEase(const ArtField& f) {
     return it->second;
 }
 
-const std::initializer_list<const char*> kPlacementKeys = {"x",        "y",     "scale",   "scaleX", "scaleY",
-                                                           "rotation", "alpha", "visible", "matrix"};
-
 // Overrides the given placement with what the field states.
 Placement readPlacement(const ArtField& f, Placement p, bool allowVisible = true) {
     if (f.has("matrix")) {

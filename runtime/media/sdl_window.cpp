@@ -1,14 +1,15 @@
 #include "rt/sdl_window.h"
 
 #include <SDL.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
+#include "rt/frame_composer.h"
 #include "rt/render.h"
 #include "rt/system.h"
 
@@ -60,9 +61,15 @@ struct SdlWindow::Impl {
     Stage& stage;
     WindowOptions options;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    cairo_surface_t* surface = nullptr;
+    // The picture and the strip are composed in memory, each redrawn only where it changed, and
+    // only the changed rectangles are pushed to the window's own surface: no GPU stack is needed
+    // (a software one cost 54 MiB and 15 threads).
+    std::unique_ptr<FrameComposer> picture, stripFrame;
+    SDL_Surface* picturePixels = nullptr;  // their pixels as SDL sees them
+    SDL_Surface* stripPixels = nullptr;
+    bool pushWhole = true;             // the window lost its contents (opened, exposed, resized)
+    std::vector<RedrawRect> outlined;  // --show-redraw outlines on the window, in frame pixels
+    std::int64_t presented = 0;
     int screenW = 0, screenH = 0;
     int stripH = 0;  // the host's strip below the picture, in frame pixels
     bool open = true;
@@ -73,19 +80,24 @@ struct SdlWindow::Impl {
     Impl(Stage& s, WindowOptions o) : stage(s), options(std::move(o)) {}
 
     ~Impl() {
-        if (surface != nullptr) cairo_surface_destroy(surface);
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (picturePixels != nullptr) SDL_FreeSurface(picturePixels);
+        if (stripPixels != nullptr) SDL_FreeSurface(stripPixels);
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     int frameH() const { return screenH + stripH; }
 
+    void outputSize(int& ow, int& oh) const {
+        ow = screenW;
+        oh = frameH();
+        SDL_GetWindowSizeInPixels(window, &ow, &oh);
+    }
+
     // Where the frame (the picture and the strip below it) sits in the window's output.
     SDL_Rect pictureRect() const {
-        int ow = screenW, oh = frameH();
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        int ow = 0, oh = 0;
+        outputSize(ow, oh);
         const PictureRect p = fitPicture(screenW, frameH(), ow, oh);
         return SDL_Rect{p.x, p.y, p.w, p.h};
     }
@@ -93,7 +105,7 @@ struct SdlWindow::Impl {
     Point toStage(Point windowPoint) const {
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        outputSize(ow, oh);
         const double px = windowPoint.x * ow / std::max(1, ww), py = windowPoint.y * oh / std::max(1, wh);
         const SDL_Rect r = pictureRect();
         const double pictureH = double(r.h) * screenH / frameH();
@@ -138,6 +150,9 @@ struct SdlWindow::Impl {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    pushWhole = true;
                 // The press cannot be finished where we would hear it.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_LEAVE)
                     cancel();
@@ -190,7 +205,9 @@ SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
     // Leaving the window with the button down cancels the press, so the mouse is not captured.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window's surface is pushed as it is: no GL context behind it (the variable of the
+    // same name still chooses).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         impl_.reset();
         sdlFailure("the video system did not start");
@@ -233,23 +250,30 @@ SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
         impl_.reset();
         sdlFailure("the window did not open");
     }
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (w.renderer == nullptr) {
+    if (SDL_GetWindowSurface(w.window) == nullptr) {
         impl_.reset();
-        sdlFailure("no renderer for the window");
+        sdlFailure("no surface for the window");
     }
     // Cairo's ARGB32 and SDL's ARGB8888 are the same native-endian words.
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  w.screenW, w.frameH());
-    if (w.texture == nullptr) {
+    const auto pixelsOf = [](const FrameComposer& f) {
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(f.pixels()), f.width(), f.height(),
+                                               32, f.stride(), SDL_PIXELFORMAT_ARGB8888);
+        if (s != nullptr) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        return s;
+    };
+    try {
+        w.picture = std::make_unique<FrameComposer>(w.screenW, w.screenH);
+        if (w.stripH > 0) w.stripFrame = std::make_unique<FrameComposer>(w.screenW, w.stripH);
+    } catch (const std::runtime_error&) {
         impl_.reset();
-        sdlFailure("no texture for the frame");
+        throw;
     }
-    w.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w.screenW, w.frameH());
-    if (cairo_surface_status(w.surface) != CAIRO_STATUS_SUCCESS) {
+    w.picturePixels = pixelsOf(*w.picture);
+    if (w.stripFrame) w.stripPixels = pixelsOf(*w.stripFrame);
+    if (w.picturePixels == nullptr || (w.stripFrame && w.stripPixels == nullptr)) {
         impl_.reset();
-        throw std::runtime_error("no memory for the frame");
+        sdlFailure("no memory for the frame");
     }
 
     SystemFacts facts = systemFacts();
@@ -286,51 +310,100 @@ bool SdlWindow::pumpEvents() {
 
 void SdlWindow::present() {
     Impl& w = *impl_;
-    cairo_t* cr = cairo_create(w.surface);
-    const std::uint32_t c = STAGE_COLOR;
-    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-    cairo_paint(cr);
     const double sx = w.screenW / w.stage.designWidth();
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w.screenW, w.screenH);
-    cairo_clip(cr);
-    renderTree(cr, w.stage, Matrix::scaling(sx, w.screenH / w.stage.designHeight()));
-    cairo_restore(cr);
-    if (w.stripH > 0)
-        renderTree(cr, *w.options.strip, Matrix::translation(0, w.screenH) * Matrix::scaling(sx, sx));
-    cairo_destroy(cr);
-    cairo_surface_flush(w.surface);
-    SDL_UpdateTexture(w.texture, nullptr, cairo_image_surface_get_data(w.surface),
-                      cairo_image_surface_get_stride(w.surface));
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    const SDL_Rect r = w.pictureRect();
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, &r);
-    SDL_RenderPresent(w.renderer);
+    std::vector<RedrawRect> redrawn =
+        w.picture->compose(w.stage, Matrix::scaling(sx, w.screenH / w.stage.designHeight()));
+    if (w.stripFrame)
+        for (RedrawRect r : w.stripFrame->compose(*w.options.strip, Matrix::scaling(sx, sx))) {
+            r.y += w.screenH;
+            redrawn.push_back(r);
+        }
+    if (redrawn.empty() && !w.pushWhole && w.outlined.empty()) return;  // nothing to show anew
+    SDL_Surface* out = SDL_GetWindowSurface(w.window);
+    if (out == nullptr) return;
+    w.picture->pixels();  // Cairo's drawing reaches the pixels
+    if (w.stripFrame) w.stripFrame->pixels();
+    const SDL_Rect place = w.pictureRect();
+    const bool asOpened = place.x == 0 && place.y == 0 && place.w == w.screenW && place.h == w.frameH() &&
+                          out->w == w.screenW && out->h == w.frameH();
+    std::vector<SDL_Rect> pushed;
+    if (asOpened) {
+        // The changed rectangles (and where outlines were) are copied as they are.
+        std::vector<RedrawRect> copy =
+            w.pushWhole ? std::vector<RedrawRect>{{0, 0, w.screenW, w.frameH()}} : redrawn;
+        copy.insert(copy.end(), w.outlined.begin(), w.outlined.end());
+        for (const RedrawRect& r : copy) {
+            // Each rectangle is split where the picture ends and the strip begins.
+            const int top = std::max(r.y, 0), split = std::min(r.y + r.h, w.screenH);
+            if (split > top) {
+                SDL_Rect from{r.x, top, r.w, split - top}, to = from;
+                SDL_BlitSurface(w.picturePixels, &from, out, &to);
+            }
+            const int stripTop = std::max(r.y, w.screenH), bottom = std::min(r.y + r.h, w.frameH());
+            if (w.stripPixels != nullptr && bottom > stripTop) {
+                SDL_Rect from{r.x, stripTop - w.screenH, r.w, bottom - stripTop};
+                SDL_Rect to{r.x, stripTop, r.w, bottom - stripTop};
+                SDL_BlitSurface(w.stripPixels, &from, out, &to);
+            }
+            pushed.push_back({r.x, r.y, r.w, r.h});
+        }
+    } else {
+        // Resized: the whole frame scaled into the window, with bars.
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        const int pictureH = int(std::lround(double(place.h) * w.screenH / w.frameH()));
+        SDL_Rect to{place.x, place.y, place.w, pictureH};
+        SDL_BlitScaled(w.picturePixels, nullptr, out, &to);
+        if (w.stripPixels != nullptr) {
+            SDL_Rect below{place.x, place.y + pictureH, place.w, place.h - pictureH};
+            SDL_BlitScaled(w.stripPixels, nullptr, out, &below);
+        }
+        pushed.push_back({0, 0, out->w, out->h});
+    }
+    w.outlined.clear();
+    w.pushWhole = false;
+    if (w.options.showRedraw) {
+        // Outlines of what was drawn again, on the window only (the frame stays clean); the next
+        // present puts the frame back under them.
+        const double fx = double(place.w) / w.screenW, fy = double(place.h) / w.frameH();
+        const Uint32 colour = SDL_MapRGB(out->format, 0xFF, 0x00, 0xCC);
+        for (const RedrawRect& r : redrawn) {
+            const int x = place.x + int(r.x * fx), y = place.y + int(r.y * fy);
+            const int rw = std::max(2, int(r.w * fx)), rh = std::max(2, int(r.h * fy));
+            const SDL_Rect edges[4] = {
+                {x, y, rw, 2}, {x, y + rh - 2, rw, 2}, {x, y, 2, rh}, {x + rw - 2, y, 2, rh}};
+            SDL_FillRects(out, edges, 4, colour);
+            pushed.push_back({x, y, rw, rh});
+            w.outlined.push_back(r);
+        }
+        // Scaled, the outlines come off by a whole new picture.
+        if (!asOpened && !w.outlined.empty()) w.pushWhole = true;
+    }
+    // Clipped to the window, as SDL wants them.
+    for (SDL_Rect& r : pushed) {
+        const int l = std::max(0, r.x), t = std::max(0, r.y);
+        const int rr = std::min(out->w, r.x + r.w), b = std::min(out->h, r.y + r.h);
+        r = {l, t, std::max(0, rr - l), std::max(0, b - t)};
+    }
+    std::erase_if(pushed, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    if (!pushed.empty()) SDL_UpdateWindowSurfaceRects(w.window, pushed.data(), int(pushed.size()));
+    ++w.presented;
 }
 
-namespace {
-
-// The top rows of a frame surface.
-Image copyRows(cairo_surface_t* surface, int width, int rows) {
-    cairo_surface_flush(surface);
-    Image image(width, rows);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(&image.pixels[std::size_t(y) * width], data + std::size_t(y) * stride,
-                    std::size_t(width) * 4);
-    return image;
+std::int64_t SdlWindow::framesPresented() const {
+    return impl_->presented;
 }
-
-}  // namespace
 
 Image SdlWindow::frame() const {
-    return copyRows(impl_->surface, impl_->screenW, impl_->screenH);
+    return impl_->picture->image();
 }
 
 Image SdlWindow::windowFrame() const {
-    return copyRows(impl_->surface, impl_->screenW, impl_->frameH());
+    Image whole = impl_->picture->image();
+    if (!impl_->stripFrame) return whole;
+    const Image strip = impl_->stripFrame->image();
+    whole.pixels.insert(whole.pixels.end(), strip.pixels.begin(), strip.pixels.end());
+    whole.height += strip.height;
+    return whole;
 }
 
 int SdlWindow::stripPixels() const {
@@ -355,15 +428,22 @@ void SdlWindow::run(Loop& loop) {
                 SDL_Log("could not write the screenshot to %s", w.options.screenshotPath.c_str());
             if (w.options.quitAfterScreenshot) w.open = false;
         }
-        // Until the next frame is due, wait for input rather than spin.
-        const std::int64_t due = loop.nextFrameTime();
         if (ManualClock* manual = loop.manualClock()) {
-            manual->set(due);
+            manual->set(loop.nextFrameTime());
             continue;
         }
+        // Sleep until the loop has work again: the next frame while anything moves, else its
+        // next timer. Input (or the window wanting its picture back) wakes it for the next frame.
+        std::int64_t due = loop.nextBusyTime();
+        if (!shotTaken && w.options.screenshotAfterMs >= 0)
+            due = std::min(due, start + w.options.screenshotAfterMs);
         for (std::int64_t wait = due - loop.now(); w.open && wait > 0; wait = due - loop.now()) {
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>(wait, 100)))) w.handle(e);
+            if (SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>(wait, 1000)))) {
+                w.handle(e);
+                due = std::min(due, loop.nextFrameTime());
+            }
+            if (w.pushWhole) present();
         }
     }
 }

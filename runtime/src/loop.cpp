@@ -83,6 +83,23 @@ std::int64_t Loop::nextFrameTime() const {
     return frameTime(index);
 }
 
+std::int64_t Loop::nextBusyTime() const {
+    const std::int64_t next = nextFrameTime();
+    if (!posted_.empty() || tweens_->running() > 0) return next;
+    for (auto& clip : detail::clips())
+        if ((clip->isPlaying() && clip->totalFrames() > 1) || clip->scriptPending()) return next;
+    for (auto& object : detail::frameListeners())
+        if (object->hasListener(events::ENTER_FRAME)) return next;
+    const std::int64_t due = timers_->nextDue();
+    if (due == INT64_MAX) return INT64_MAX;
+    if (due <= next) return next;
+    // The first frame boundary at or after the timer.
+    std::int64_t i = std::max<std::int64_t>(
+        nextFrameIndex_, std::int64_t(std::floor(double(due - frameBase_) * frameRate_ / 1000.0)));
+    while (frameTime(i) < due) ++i;
+    return std::max(next, frameTime(i));
+}
+
 void Loop::tick() {
     const std::int64_t t = now();
     // A real-time back-end may come late; the grid of frame boundaries stays where it is.

@@ -1,6 +1,7 @@
 #include "rt/timer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "rt/loop.h"
@@ -168,6 +169,13 @@ void TimerQueue::runDue(std::int64_t now) {
 std::size_t TimerQueue::pending() const {
     return std::size_t(
         std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->active; }));
+}
+
+std::int64_t TimerQueue::nextDue() const {
+    std::int64_t due = INT64_MAX;
+    for (auto& e : entries_)
+        if (e->active) due = std::min(due, e->due);
+    return due;
 }
 
 }  // namespace rt

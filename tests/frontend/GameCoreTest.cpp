@@ -145,6 +145,7 @@ struct Launch {
     bool help;
     const char* error;  // none: accepted
     std::optional<rt::DeviceScreen> device = std::nullopt;
+    bool showRedraw = false;
 };
 
 TEST(LaunchOptionsTest, ReadsTheCommandLine) {
@@ -154,6 +155,8 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
         {{"pramvale", "--host-settings=my.json", "--debug"}, true, false, nullptr},
         {{"pramvale", "--host-settings", "my.json"}, false, false, nullptr},
         {{"pramvale", "--help"}, false, true, nullptr},
+        {{"pramvale", "--show-redraw", "--debug"}, true, false, nullptr, std::nullopt, true},
+        {{"pramvale", "--show-redraws"}, false, false, "unknown argument \"--show-redraws\""},
         {{"pramvale", "--host-settings"}, false, false, "--host-settings needs a file"},
         {{"pramvale", "--host-settings="}, false, false, "--host-settings needs a file"},
         {{"pramvale", "--debgu"}, false, false, "unknown argument \"--debgu\""},
@@ -205,6 +208,7 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
         EXPECT_EQ(o.debug, c.debug);
         EXPECT_EQ(o.help, c.help);
         EXPECT_EQ(o.device, c.device);
+        EXPECT_EQ(o.showRedraw, c.showRedraw);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -186,3 +187,97 @@ TEST(Loop, AClipMayDestroyItselfInItsFrameScript) {
 }
 
 }  // namespace
+
+// A real-time back-end sleeps until nextBusyTime: every kind of pending work must keep it at the
+// next frame, a timer alone at the first frame boundary that reaches it, and nothing at all
+// means no wake-up.
+TEST(Loop, IsBusyAtTheNextFrameWhileAnythingMovesElseAtItsNextTimer) {
+    constexpr std::int64_t never = INT64_MAX;
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<void>(rt::Loop&)> arrange;
+        std::int64_t busyAt;
+    };
+    const std::vector<Case> cases{
+        {"nothing waits", [](rt::Loop&) { return nullptr; }, never},
+        {"a playing clip",
+         [](rt::Loop&) {
+             auto clip = rt::make<rt::Clip>(frames(3));
+             clip->runPendingScript();
+             return clip;
+         },
+         33},
+        {"a stopped clip",
+         [](rt::Loop&) {
+             auto clip = rt::make<rt::Clip>(frames(3));
+             clip->runPendingScript();
+             clip->stop();
+             return clip;
+         },
+         never},
+        {"a clip of one frame",
+         [](rt::Loop&) {
+             auto clip = rt::make<rt::Clip>(frames(1));
+             clip->runPendingScript();
+             return clip;
+         },
+         never},
+        {"a clip whose first script is owed", [](rt::Loop&) { return rt::make<rt::Clip>(frames(1)); }, 33},
+        {"a frame listener",
+         [](rt::Loop&) {
+             auto s = rt::make<rt::Sprite>();
+             s->on(rt::events::ENTER_FRAME, [](rt::Event&) {});
+             return s;
+         },
+         33},
+        {"a frame listener taken away",
+         [](rt::Loop&) {
+             auto s = rt::make<rt::Sprite>();
+             s->removeListener(rt::events::ENTER_FRAME, s->on(rt::events::ENTER_FRAME, [](rt::Event&) {}));
+             return s;
+         },
+         never},
+        {"a running tween",
+         [](rt::Loop& loop) {
+             auto s = rt::make<rt::Sprite>();
+             loop.tweens().to(*s, 2, {{rt::Prop::X, 5}});
+             return s;
+         },
+         33},
+        {"a posted call",
+         [](rt::Loop& loop) {
+             loop.post([] {});
+             return nullptr;
+         },
+         33},
+        // 510 ms lies between the boundaries at 500 and 533.
+        {"a timer",
+         [](rt::Loop& loop) { return std::make_shared<rt::TimerHandle>(loop.timers().after(510, [] {})); },
+         533},
+        {"a timer cancelled",
+         [](rt::Loop& loop) {
+             auto h = std::make_shared<rt::TimerHandle>(loop.timers().after(510, [] {}));
+             h->cancel();
+             return h;
+         },
+         never},
+        {"a timer due before the next frame",
+         [](rt::Loop& loop) { return std::make_shared<rt::TimerHandle>(loop.timers().after(5, [] {})); }, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Loop loop;
+        const auto held = c.arrange(loop);
+        EXPECT_EQ(loop.nextBusyTime(), c.busyAt);
+    }
+
+    // Woken at the busy time, the timer's tick is the one that runs it.
+    rt::Loop loop;
+    bool fired = false;
+    loop.timers().after(510, [&] { fired = true; });
+    loop.advance(loop.nextBusyTime() - 1);
+    EXPECT_FALSE(fired);
+    loop.advance(1);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(loop.nextBusyTime(), never);
+}

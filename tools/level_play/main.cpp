@@ -6,6 +6,7 @@
 //
 //   level_play [--level=N] [--app-dir=DIR] [--storage=DIR] [--size=WxH | --device=DEVICE]
 //              [--screenshot=PATH [--after=MS]] [--headless] [--host-settings=FILE]
+//              [--show-redraw]
 //
 // --level        which level, 1 to 4 (1 when left out)
 // --app-dir      the folder that holds "swfs/" (the build's own when left out)
@@ -16,6 +17,7 @@
 // --headless     no window and no host: a manual clock moves straight to the screenshot
 //                (needs --screenshot)
 // --host-settings the stand-in host's settings (host-settings.json beside the program)
+// --show-redraw  outlines the rectangles each frame draws again
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,13 +55,14 @@ struct Args {
     std::string screenshot;
     std::int64_t afterMs = DEFAULT_SCREENSHOT_AFTER_MS;
     bool headless = false;
+    bool showRedraw = false;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
     std::fprintf(stderr,
                  "level_play: %s\nusage: level_play [--level=N] [--app-dir=DIR] [--storage=DIR]\n"
                  "                  [--size=WxH | --device=phone|tablet|WIDTHxHEIGHT@DPI]\n"
-                 "                  [--screenshot=PATH [--after=MS]] [--headless]\n",
+                 "                  [--screenshot=PATH [--after=MS]] [--headless] [--show-redraw]\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -103,6 +106,8 @@ Args parse(int argc, char** argv) {
             if (a.afterMs < 0) usage("--after wants milliseconds");
         } else if (arg == "--headless") {
             a.headless = true;
+        } else if (arg == "--show-redraw") {
+            a.showRedraw = true;
         } else if (!startsWith("--host-settings=")) {
             usage("unknown argument " + arg);
         }
@@ -171,6 +176,7 @@ int runInWindow(const Args& args, int argc, char** argv) {
     options.width = args.width;
     options.height = args.height;
     options.dpi = args.dpi;
+    options.showRedraw = args.showRedraw;
     if (!args.screenshot.empty()) {
         options.screenshotAfterMs = args.afterMs;
         options.screenshotPath = args.screenshot;

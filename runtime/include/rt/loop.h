@@ -76,6 +76,11 @@ class Loop {
     void step();
     // The time of the next frame boundary after now.
     std::int64_t nextFrameTime() const;
+    // The first frame boundary at which a tick has something to do: the next one while a clip
+    // plays, an object listens for the frame event, a tween runs or a call is posted; else the
+    // one at or after the next timer; INT64_MAX when nothing waits. Until then a back-end can
+    // sleep (input that arrives wakes it for the next frame).
+    std::int64_t nextBusyTime() const;
 
     // Runs f on a later turn of the loop (the next tick, after its timers), never inside the call
     // that posts it.

@@ -38,6 +38,8 @@ struct WindowOptions {
     // Told of every pointer action after it reached the stage ("down", "move", "up",
     // "cancel"), with the stage point.
     std::function<void(const std::string& action, Point stagePoint)> onPointer;
+    // Outlines the rectangles drawn again in each frame, so that what costs can be seen.
+    bool showRedraw = false;
 };
 
 class SdlWindow {
@@ -58,15 +60,19 @@ class SdlWindow {
     int screenHeight() const;
 
     // Runs the loop's frames until the window is closed or quit() is called: in real time, or
-    // as fast as they can be drawn when the loop is on a manual clock (scripted runs).
+    // as fast as they can be drawn when the loop is on a manual clock (scripted runs). In real
+    // time it sleeps while the loop has nothing to do (see Loop::nextBusyTime).
     void run(Loop& loop);
     void quit();
     bool running() const;
 
     // Handles the events waiting now; false once the window was asked to close.
     bool pumpEvents();
-    // Draws the stage and shows it.
+    // Brings the frame up to date with the stage and the strip, drawing again only what changed,
+    // and pushes the changed rectangles to the window; does nothing when nothing changed.
     void present();
+    // Calls of present that showed anything.
+    std::int64_t framesPresented() const;
     // The last frame presented, at the screen's size (the game's picture, without the strip).
     Image frame() const;
     // The whole window's last frame: the picture and the strip below it.

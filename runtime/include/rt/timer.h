@@ -79,6 +79,8 @@ class TimerQueue {
     // scheduled while this runs waits for the next call.
     void runDue(std::int64_t now);
     std::size_t pending() const;
+    // When the earliest active entry is due; INT64_MAX when none is.
+    std::int64_t nextDue() const;
 
   private:
     friend class Timer;

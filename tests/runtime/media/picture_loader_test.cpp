@@ -110,10 +110,13 @@ class LoopbackServer {
             release_.wait_for(hold, 10s, [this] { return released_; });
             res.set_content("late", "text/plain");
         });
-        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Noted before routing: a logger runs only after the answer is sent, so the loader could
+        // already be done and the test look before the request is written down.
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard<std::mutex> hold(lock_);
             paths_.push_back(req.path);
             agents_.push_back(req.get_header_value("User-Agent"));
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

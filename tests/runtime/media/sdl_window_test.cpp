@@ -148,6 +148,46 @@ TEST_F(WindowTest, TheHostsStripLiesBelowThePictureAndKeepsItsPressesFromTheStag
     EXPECT_EQ(heard, (std::vector<std::string>{"down 120,120", "move 120,215", "up 120,215"}));
 }
 
+// The window's own surface as it is now, in the frame's ARGB words.
+rt::Image windowSurface() {
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 1000 && w == nullptr; ++id) w = SDL_GetWindowFromID(id);
+    SDL_Surface* s = w != nullptr ? SDL_GetWindowSurface(w) : nullptr;
+    if (s == nullptr) return {};
+    rt::Image image(s->w, s->h);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                      image.pixels.data(), s->w * 4);
+    for (auto& p : image.pixels) p |= 0xFF000000u;
+    return image;
+}
+
+TEST_F(WindowTest, PushesOnlyWhatChangedAndNothingWhileTheStageIsStill) {
+    auto strip = rt::make<rt::Sprite>();
+    auto banner = strip->add(rect({0, 0, 150, 20}, 0x40B060));
+    options.strip = strip;
+    options.stripHeight = 20;
+    rt::SdlWindow window(*stage, options);
+    window.pumpEvents();
+    window.present();
+    const std::int64_t shown = window.framesPresented();
+    EXPECT_EQ(windowSurface().pixels, window.windowFrame().pixels);
+    for (int i = 0; i < 5; ++i) window.present();
+    EXPECT_EQ(window.framesPresented(), shown);
+
+    // A move on the picture and a change in the strip reach the window, and only they were drawn.
+    auto* button = stage->childByName("button");
+    button->setX(-60);
+    banner->setAlpha(0.5);
+    window.present();
+    EXPECT_EQ(window.framesPresented(), shown + 1);
+    EXPECT_EQ(window.frame().pixels, rt::screenshot(*stage, 300, 400).pixels);
+    const rt::Image surface = windowSurface();
+    EXPECT_EQ(surface.pixels, window.windowFrame().pixels);
+    EXPECT_TRUE(near(rgbAt(surface, 150, 420), 0x9FD8AF));
+    window.present();
+    EXPECT_EQ(window.framesPresented(), shown + 1);
+}
+
 TEST_F(WindowTest, TheDensityIsTheDevicesOrWhatSdlReportsForTheDisplay) {
     options.dpi = 264;
     {
