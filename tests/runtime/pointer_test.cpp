@@ -238,9 +238,14 @@ TEST_F(Pointer, WanderingAwayAndBackStillClicks) {
 }
 
 TEST_F(Pointer, NoClickForAnObjectTheReleaseTookAway) {
+    // Its own click handler (a button's) hears nothing either; off the stage, a click would no
+    // longer reach the stage's log.
+    int clicksOfA = 0;
+    a->on(ev::CLICK, [&](rt::Event&) { ++clicksOfA; });
     a->on(ev::RELEASE, [this](rt::Event&) { stage->removeChild(a.get()); });
     tap(onA, onA);
     EXPECT_EQ(log, (Names{"press:a", "release:a"}));
+    EXPECT_EQ(clicksOfA, 0);
 
     // Nor for one the release destroyed.
     stage->addChild(box("doomed", 0, 0, 100, 100));
