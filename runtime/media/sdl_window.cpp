@@ -205,6 +205,9 @@ SdlWindow::SdlWindow(Stage& stage, WindowOptions options)
     // Leaving the window with the button down cancels the press, so the mouse is not captured.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A screen has no focus click: the press that brings the window forward is a tap like any
+    // other (SDL drops a press that comes within a few milliseconds of the window's focus).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The window's surface is pushed as it is: no GL context behind it (the variable of the
     // same name still chooses).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "rt/event.h"
 #include "vector_graphic_document.h"
 
 namespace rt {
@@ -104,24 +105,11 @@ SvgDocument::SvgDocument(const std::string& source) {
     width_ = w;
     height_ = h;
 
-    // Drawing once now finds SVG that parses but cannot be drawn, while the pack is loading.
+    // The picking raster is drawn when a pick first reaches the document: a level's pack holds
+    // far more graphics than its first scene shows or the child touches.
     coverageScale_ = std::min(1.0, std::sqrt(kMaxCoveragePixels / (w * h)));
-    std::string problem;
-    cairo_surface_t* surface = draw(coverageScale_, coverageScale_, problem);
-    if (surface == nullptr) {
-        g_object_unref(handle_);
-        throw std::runtime_error(problem);
-    }
-    coverageW_ = cairo_image_surface_get_width(surface);
-    coverageH_ = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    coverage_.resize(std::size_t(coverageW_) * coverageH_);
-    for (int y = 0; y < coverageH_; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < coverageW_; ++x) coverage_[std::size_t(y) * coverageW_ + x] = row[x] >> 24;
-    }
-    cairo_surface_destroy(surface);
+    coverageW_ = std::max(1, int(std::ceil(w * coverageScale_ - 1e-6)));
+    coverageH_ = std::max(1, int(std::ceil(h * coverageScale_ - 1e-6)));
     liveDocuments().push_back(this);
 }
 
@@ -232,10 +220,31 @@ void SvgDocument::startFrame() {
     ++frameCounter();
 }
 
+void SvgDocument::drawCoverage() const {
+    coverageDrawn_ = true;
+    std::string problem;
+    cairo_surface_t* surface = draw(coverageScale_, coverageScale_, problem);
+    if (surface == nullptr) {
+        reportError("vector graphic", "cannot draw an SVG to find what a press hits: " + problem);
+        return;
+    }
+    const int cw = cairo_image_surface_get_width(surface), ch = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    coverage_.resize(std::size_t(cw) * ch);
+    for (int y = 0; y < ch; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < cw; ++x) coverage_[std::size_t(y) * cw + x] = row[x] >> 24;
+    }
+    cairo_surface_destroy(surface);
+}
+
 int SvgDocument::coverageAt(Point p) const {
     if (!(p.x >= 0 && p.y >= 0)) return 0;
     const int cx = int(p.x * coverageScale_), cy = int(p.y * coverageScale_);
     if (cx >= coverageW_ || cy >= coverageH_) return 0;
+    if (!coverageDrawn_) drawCoverage();
+    if (coverage_.empty()) return 0;
     return coverage_[std::size_t(cy) * coverageW_ + cx];
 }
 

@@ -16,8 +16,8 @@ typedef struct _RsvgHandle RsvgHandle;
 namespace rt {
 
 struct SvgDocument {
-    // Parses and draws the SVG once (as the coverage raster); throws std::runtime_error with
-    // librsvg's reason when either fails.
+    // Parses the SVG; throws std::runtime_error with librsvg's reason when it cannot, or when
+    // the SVG has no usable size.
     explicit SvgDocument(const std::string& source);
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
@@ -42,10 +42,12 @@ struct SvgDocument {
     };
     const Raster* rasterFor(double scaleX, double scaleY, bool* standIn = nullptr);
 
-    // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside.
+    // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside. The
+    // picking raster is drawn at the first call that lands inside.
     int coverageAt(Point p) const;
-    // Memory the document keeps for picking, whatever is drawn later.
-    std::size_t coverageBytes() const { return coverage_.size(); }
+    // Memory the document keeps for picking once a pick has reached it.
+    std::size_t coverageBytes() const { return std::size_t(coverageW_) * std::size_t(coverageH_); }
+    bool coverageDrawn() const { return coverageDrawn_; }
 
     std::size_t cacheBytes() const;
     void dropRasters();
@@ -63,6 +65,7 @@ struct SvgDocument {
     cairo_surface_t* draw(double scaleX, double scaleY, std::string& error) const;
     const Raster* makeRaster(bool exact, int keyX, int keyY, double scaleX, double scaleY, std::uint64_t now);
     static void evictOverBudget();
+    void drawCoverage() const;
     struct RecentScale {
         int keyX, keyY;
         std::uint64_t frame;
@@ -71,8 +74,10 @@ struct SvgDocument {
     RsvgHandle* handle_ = nullptr;
     double width_ = 0, height_ = 0;
     std::vector<Raster> rasters_;
-    // The coverage raster: one alpha byte per pixel at coverageScale_ per unit.
-    std::vector<std::uint8_t> coverage_;
+    // The coverage raster: one alpha byte per pixel at coverageScale_ per unit (empty until a
+    // pick first needs it, or when it could not be drawn).
+    mutable std::vector<std::uint8_t> coverage_;
+    mutable bool coverageDrawn_ = false;
     int coverageW_ = 0, coverageH_ = 0;
     double coverageScale_ = 1;
 };

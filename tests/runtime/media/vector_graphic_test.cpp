@@ -7,6 +7,8 @@
 #include "rt/render.h"
 #include "rt/stage.h"
 #include "rt/vector_graphic.h"
+// The document behind a graphic, to see when its picking raster is made.
+#include "../../../runtime/media/vector_graphic_document.h"
 
 using namespace mediatest;
 using rt::Point;
@@ -87,6 +89,23 @@ TEST(VectorGraphic, PointerHitsFollowTheDrawnPixelsWhateverTheAlpha) {
         ring->setVisible(c.visible);
         EXPECT_EQ(nameAt(c.at), c.expected);
     }
+}
+
+// A pack holds many more graphics than a scene shows or a child touches: the raster that picks
+// is drawn only when a pick first lands on the graphic, and picks the same as ever.
+TEST(VectorGraphic, ThePickingRasterIsDrawnWhenAPickFirstLandsOnTheGraphic) {
+    auto stage = rt::make<rt::Stage>(200, 200);
+    auto doc = rt::VectorGraphic::parse(kRingSvg);
+    auto* ring = stage->add(rt::make<rt::Sprite>());
+    ring->add(rt::make<rt::VectorGraphic>(doc, Point{20, 20}));
+    ring->setPosition(50, 50);
+    EXPECT_FALSE(doc->coverageDrawn());
+    EXPECT_EQ(doc->coverageBytes(), std::size_t(40 * 40));  // what it will hold, counted at load
+    EXPECT_EQ(stage->objectUnder({150, 150}), stage.get());
+    EXPECT_FALSE(doc->coverageDrawn());
+    EXPECT_EQ(stage->objectUnder({50, 50}), stage.get());  // the ring's hole
+    EXPECT_TRUE(doc->coverageDrawn());
+    EXPECT_EQ(stage->objectUnder({50 - 17, 50}), ring);
 }
 
 TEST(VectorGraphic, StillFramesReuseTheirRastersAndChangingScalesStayFew) {
