@@ -566,12 +566,17 @@ class Loader {
         std::string bytes = readFile(where, path);
         std::shared_ptr<const SoundData> sound;
         try {
-            const std::size_t room = (kMaxSoundBytes - soundBytes_) / sizeof(std::int16_t);
-            sound = ogg ? decodeOggVorbis(bytes, name, room) : decodeWav(bytes, name);
+            // Music is long: its headers are checked now and it is decoded when first played.
+            if (ogg)
+                sound = openOggVorbis(std::make_shared<const std::string>(std::move(bytes)), name,
+                                      "art pack \"" + pack_ + "\", file \"" + path + "\"");
+            else
+                sound = decodeWav(bytes, name);
         } catch (const std::exception& e) {
             where.fail("\"" + path + "\" is not a usable sound: " + e.what());
         }
-        const std::size_t soundBytes = sound->samples.size() * sizeof(std::int16_t);
+        // Counted at the length a sound states, before a deferred one is decoded.
+        const std::size_t soundBytes = sound->frames() * std::size_t(sound->channels) * sizeof(std::int16_t);
         if (soundBytes > kMaxSoundBytes - soundBytes_)
             where.fail("takes the pack's sounds past the " + std::to_string(kMaxSoundBytes >> 20) +
                        " MiB of samples a pack may hold");

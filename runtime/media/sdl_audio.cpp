@@ -57,16 +57,16 @@ struct SdlAudio::State {
 
     Mix_Chunk* chunkFor(const std::shared_ptr<const SoundData>& sound) {
         if (auto it = chunks.find(sound.get()); it != chunks.end()) return it->second.chunk;
-        if (sound->samples.empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
+        if (sound->pcm().empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(sound->channels), sound->sampleRate, format,
                               Uint8(channels), rate) < 0)
             return nullptr;
         Chunk c;
         c.sound = sound;
-        const std::size_t bytes = sound->samples.size() * sizeof(std::int16_t);
+        const std::size_t bytes = sound->pcm().size() * sizeof(std::int16_t);
         c.pcm.resize(bytes * std::size_t(std::max(1, cvt.len_mult)));
-        std::memcpy(c.pcm.data(), sound->samples.data(), bytes);
+        std::memcpy(c.pcm.data(), sound->pcm().data(), bytes);
         cvt.buf = c.pcm.data();
         cvt.len = int(bytes);
         std::size_t length = bytes;

@@ -197,7 +197,7 @@ TEST(CraftedPack, PicturesAreRefusedFromTheirHeaderBeforeTheirPixelsAreMade) {
 
 TEST(CraftedPack, ASoundStatingHoursIsRefusedBeforeItsSamplesAreMade) {
     const std::string tune = arttest::readBytes(arttest::testPack("tune.ogg"));
-    // Just under an hour of mono: the decoder's own bound would let it take 330 MiB.
+    // Just under an hour of mono: 330 MiB of samples once played, which the decoder alone allows.
     const std::string lying = crafted::oggStating(tune, 170'000'000);
     Refusal r = refusalOf(
         arttest::zipOf(
@@ -205,7 +205,7 @@ TEST(CraftedPack, ASoundStatingHoursIsRefusedBeforeItsSamplesAreMade) {
              {"t.ogg", lying}}),
         64 * MiB);
     EXPECT_EQ(r.field, "sounds.Tune.ogg");
-    EXPECT_NE(r.problem.find("more than there is room for"), std::string::npos) << r.problem;
+    EXPECT_NE(r.problem.find("past the 128 MiB of samples a pack may hold"), std::string::npos) << r.problem;
 }
 
 TEST(CraftedPack, ACraftedPictureWithinBoundsStillOpens) {
