@@ -530,11 +530,16 @@ class Loader {
 
     std::shared_ptr<SvgDocument> parseSvg(const ArtField& f, const std::string& source,
                                           const std::string& key) {
-        // Each graphic is parsed once per pack; every instance shares the document.
+        // Each graphic is read once per pack; every instance shares the document. One whose
+        // root states its size plainly is only measured now and parsed when first drawn.
         if (auto it = svgs_.find(key); it != svgs_.end()) return it->second;
         std::shared_ptr<SvgDocument> doc;
         try {
-            doc = VectorGraphic::parse(source);
+            const std::string what =
+                key.rfind("file:", 0) == 0 ? "graphic \"" + key.substr(5) + "\"" : "an inline graphic";
+            doc = SvgDocument::deferred(source,
+                                        "art pack \"" + pack_ + "\", symbol \"" + f.symbol() + "\", " + what);
+            if (!doc) doc = VectorGraphic::parse(source);
         } catch (const std::exception& e) {
             f.fail(std::string("the SVG is broken: ") + e.what());
         }
