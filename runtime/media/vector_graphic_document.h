@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct SvgDocument {
     // Parses the SVG; throws std::runtime_error with librsvg's reason when it cannot, or when
     // the SVG has no usable size.
     explicit SvgDocument(const std::string& source);
+    // A document whose root states its size plainly: measured now from the root, parsed when
+    // first drawn or picked. A parse that fails then is reported under label (which names the
+    // pack and symbol) and the document shows nothing. nullptr when the root does not say its
+    // size plainly: such SVG is parsed at once with the constructor above.
+    static std::shared_ptr<SvgDocument> deferred(std::string source, std::string label);
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
     SvgDocument& operator=(const SvgDocument&) = delete;
@@ -26,6 +32,7 @@ struct SvgDocument {
     // The SVG's own size in its pixels; the document's space is 0..width × 0..height.
     double width() const { return width_; }
     double height() const { return height_; }
+    bool parsed() const { return handle_ != nullptr; }
 
     // A cached drawing for this scale per document unit on each axis: of exactly that scale
     // once the scale has been drawn in an earlier frame, else of the bucket just above it (so a
@@ -62,6 +69,11 @@ struct SvgDocument {
     static void startFrame();
 
   private:
+    SvgDocument(std::string source, double width, double height, std::string label);
+    static RsvgHandle* open(const std::string& source, double& width, double& height);
+    static bool sizeIsUsable(double width, double height);
+    void setUp();
+    bool parse() const;
     cairo_surface_t* draw(double scaleX, double scaleY, std::string& error) const;
     const Raster* makeRaster(bool exact, int keyX, int keyY, double scaleX, double scaleY, std::uint64_t now);
     static void evictOverBudget();
@@ -71,7 +83,11 @@ struct SvgDocument {
         std::uint64_t frame;
     };
     std::vector<RecentScale> recent_;
-    RsvgHandle* handle_ = nullptr;
+    // The SVG text until it is parsed, then the parsed document (or a failure, reported once).
+    mutable std::string source_;
+    mutable RsvgHandle* handle_ = nullptr;
+    mutable bool parseFailed_ = false;
+    std::string label_;
     double width_ = 0, height_ = 0;
     std::vector<Raster> rasters_;
     // The coverage raster: one alpha byte per pixel at coverageScale_ per unit (empty until a
