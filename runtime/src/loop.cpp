@@ -25,11 +25,6 @@ std::int64_t steadyNs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-template <class T>
-std::vector<std::weak_ptr<T>> weakened(const std::vector<std::shared_ptr<T>>& strong) {
-    return {strong.begin(), strong.end()};
-}
 }  // namespace
 
 SteadyClock::SteadyClock() : startNs_(steadyNs()) {}
@@ -108,22 +103,26 @@ void Loop::tick() {
 
     // Snapshots are held weakly: whatever a handler destroys on the way is skipped.
     // 1. Every playing clip moves one frame (on the stage or not).
-    std::vector<std::weak_ptr<Clip>> entered;
-    for (auto& weak : weakened(detail::clips())) {
-        auto clip = weak.lock();
-        if (!clip) continue;
+    std::vector<detail::Reach<Clip>> entered;
+    for (auto& reach : detail::clipsToReach()) {
+        std::shared_ptr<Clip> hold;
+        Clip* clip = reach.get(hold);
+        if (clip == nullptr) continue;
         clip->runPendingScript();  // frame 1's script, owed since the clip was made
-        if (clip->advance()) entered.push_back(clip);
+        if (reach.get(hold) != nullptr && clip->advance()) entered.push_back(reach);
     }
     // 2. The frame event, to every listener.
     Event frameEvent(events::ENTER_FRAME);
-    for (auto& weak : weakened(detail::frameListeners())) {
-        auto object = weak.lock();
-        if (object && object->hasListener(events::ENTER_FRAME)) object->dispatch(frameEvent);
+    for (auto& reach : detail::frameListenersToReach()) {
+        std::shared_ptr<DisplayObject> hold;
+        DisplayObject* object = reach.get(hold);
+        if (object != nullptr && object->hasListener(events::ENTER_FRAME)) object->dispatch(frameEvent);
     }
     // 3. The scripts of the frames just entered, so that a frame's event comes before its script.
-    for (auto& weak : entered)
-        if (auto clip = weak.lock()) clip->runPendingScript();
+    for (auto& reach : entered) {
+        std::shared_ptr<Clip> hold;
+        if (Clip* clip = reach.get(hold)) clip->runPendingScript();
+    }
     // 4. Due timers, then the calls posted before this point.
     timers_->runDue(t);
     auto posted = std::move(posted_);

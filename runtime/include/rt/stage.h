@@ -24,6 +24,7 @@ class PointerEvent : public Event {
     Point stagePoint_;
 };
 
+// A stage need not be in a shared_ptr: one on the stack gets its frame events like any other.
 class Stage : public Container {
   public:
     // The design area in stage units (the back-end stretches it to the screen).
