@@ -29,7 +29,7 @@ player_start "$work" "$work/installed/pramvale"
 spot_of() { echo "(^|/)dirty$1_[0-9]+([\$].*)?\$"; }
 named() { echo "(^|/)$1\$"; }
 
-step() { echo "- $*"; }
+step() { echo "- [$SECONDS s] $*"; }
 
 # wait_frame SECONDS NAME CONDITION: waits until the clip's frame satisfies the awk CONDITION.
 wait_frame() { player_await "$1" "$(named "$2")" "\$7 $3" >/dev/null || exit 1; }
@@ -49,7 +49,7 @@ take_badge() {
   read -r x y <<<"$(player_centre "$line")"
   player_mark
   player_press "$x" "$y"
-  sleep 0.2
+  sleep 0.1
   player_release
   player_heard 3 TALLOMIR_SHOW_EMBED_UI_AD
   player_gone 3 "$2"
@@ -76,14 +76,16 @@ bring() {
     player_fail "$tool over $(cut -f1 <<<"$target") did not do its work"
 }
 
-# treat TOOL SPOT_PATTERN: the care tool on the first of its spots that still waits, until the
-# spot is caught; then waits until it is clean.
+# treat TOOL SPOT_PATTERN: the care tool, once usable (on its first frame), on the first of its
+# spots that still waits, until the spot is caught (it then cleans itself).
 treat() {
   local spot name
+  player_await 8 "$(named "$1")" '$6 == 1 && $7 == 1' >/dev/null || exit 1
   spot=$(player_await 5 "$2" '$6 == 1 && $7 == 1') || exit 1
   name="(^|/)$(cut -f1 <<<"$spot" | sed 's/[$].*//; s/.*\///')([\$].*)?\$"
+  # Aimed at where it rests (a panel may still be dropping in).
+  spot=$(player_await 5 "$name") || exit 1
   bring "$(named "$1")" "$(named "$1")" "$spot" "$name" '$7 > 1'
-  player_await 8 "$name" '$6 == 0' >/dev/null || exit 1
 }
 
 # treat_all TOOL: the tool on each of its spots until none waits.
@@ -93,7 +95,6 @@ treat_all() {
     rounds=$((rounds + 1))
     [ "$rounds" -le 12 ] || player_fail "$1 never cleaned all its spots"
     treat "$1" "$(spot_of "${1#tool}")"
-    sleep 0.3
   done
 }
 
@@ -151,7 +152,7 @@ page_towards() {
       c = $2 + $4 / 2; if ((side == "right" && c > half) || (side == "left" && c < half)) { print $1; exit } }')
   [ -n "$arrow" ] || player_fail "no arrow towards the $side"
   player_tap "$(named "$arrow")" 3 >/dev/null
-  sleep 0.8
+  sleep 0.65
 }
 # food_side N: where food N lies now: on, left or right of the picture.
 food_side() {
@@ -165,7 +166,6 @@ for food in 1 2 3 4 5 6 7 8 9; do
   fi
   player_lift "tools/tool$food\$" 0 -60 "(^|/)tool$food\$" >/dev/null || exit 1
   player_release
-  sleep 0.8
 done
 step "food bar: the three foods she asks for"
 for eaten in 1 2 3; do
@@ -185,7 +185,7 @@ player_gone 5 "tools/tool1\$"
 
 step "juicer: the recipe's fruits into the jug"
 player_tap "$(named game1)" 8 >/dev/null
-sleep 1.2
+sleep 1.1
 for item in 1 2 3; do
   fruit=$(player_frame "$(player_await 3 "items/item$item\$")")
   bring "tools/tool$fruit\$" "(^|/)tool$fruit\$" "$(player_line "dirtys/dirty${fruit}_1\$")" \
@@ -229,31 +229,44 @@ treat_all tool9
 
 step "the mini game: its start, then the tap button on the side the lowest block points to"
 player_tap "$(named game)" 5 >/dev/null
-# The prompt's start button (its close button, drawn as a start button).
-player_tap "closeBtn/startArt\$" 10 >/dev/null
+# The prompt's start button: its close button, drawn as a start button (the play screen beneath
+# has a close button of its own).
+player_await 10 "closeBtn/startArt\$" >/dev/null
+for _ in $(seq 60); do
+  start=$(player_shown | awk -F'\t' '$1 ~ /(^|\/)closeBtn$/ { button = $0 } $1 ~ /closeBtn\/startArt$/ { print button; exit }')
+  [ "$(cut -f8 <<<"$start")" = 1 ] && break
+  sleep 0.05
+done
+# shellcheck disable=SC2046
+xdotool mousemove --window "$player_window" $(player_centre "$start") click 1
 player_gone 3 "closeBtn/startArt\$"
 sleep 1
 blocks() {
   player_shown | awk -F'\t' '$1 ~ /StorageMc\/(leftBlock|rightBlock)$/ && $6 == 1'
 }
+# The buttons stay where they are: found once, each pressed at the centre of its picture.
+left_at=$(player_centre "$(player_await_answer 3 "$(named leftBtn)")")
+right_at=$(player_centre "$(player_await_answer 3 "$(named rightBtn)")")
 left=0
 right=0
+stack=$(blocks)
 for tap in $(seq 40); do
-  stack=$(blocks)
   [ -n "$stack" ] || player_fail "no block left before tap $tap"
   # The lowest block is the first one drawn; its picture says where it belongs.
   case $(head -n1 <<<"$stack" | cut -f1) in
-    */leftBlock) button=leftBtn; left=$((left + 1)) ;;
-    *) button=rightBtn; right=$((right + 1)) ;;
+    */leftBlock) button=leftBtn at=$left_at left=$((left + 1)) ;;
+    *) button=rightBtn at=$right_at right=$((right + 1)) ;;
   esac
-  before=$(wc -l <<<"$stack")
-  player_tap "$(named "$button")" 3 >/dev/null || exit 1
+  before=$(grep -c . <<<"$stack")
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$player_window" $at click 1
   # A right tap takes the lowest block away.
-  for _ in $(seq 30); do
-    [ "$(blocks | grep -c .)" -lt "$before" ] && break
-    sleep 0.05
+  for _ in $(seq 40); do
+    stack=$(blocks)
+    [ "$(grep -c . <<<"$stack")" -lt "$before" ] && break
+    sleep 0.03
   done
-  [ "$(blocks | grep -c .)" -lt "$before" ] || player_fail "tap $tap on $button took no block"
+  [ "$(grep -c . <<<"$stack")" -lt "$before" ] || player_fail "tap $tap on $button took no block"
 done
 echo "  $left taps on the left button, $right on the right one"
 [ "$left" -gt 0 ] && [ "$right" -gt 0 ] || player_fail "the stack never asked for both buttons"

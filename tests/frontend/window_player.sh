@@ -110,12 +110,13 @@ player_await() {
              exit !(d * d + e * e <= 36) }' <<<"$line"; then
         break
       fi
+      # The next list is at least a frame later.
       last=$line
     else
       last=""
+      sleep 0.03
     fi
     [ "$SECONDS" -ge "$until" ] && player_fail "nothing shown matches $path ($condition) in ${seconds}s"
-    sleep 0.1
   done
   echo "$line"
 }
@@ -125,7 +126,7 @@ player_gone() {
   local until=$((SECONDS + $1))
   while [ -n "$(player_shown | awk -F'\t' -v re="$2" '$1 ~ re && $6 == 1 { print; exit }')" ]; do
     [ "$SECONDS" -ge "$until" ] && player_fail "$2 is still shown after $1s"
-    sleep 0.1
+    sleep 0.05
   done
 }
 
@@ -151,7 +152,7 @@ player_heard() {
   for wanted in "$@"; do
     until tail -n +"$((player_mark + 1))" "$player_events" | grep -q -- "$wanted"; do
       [ "$SECONDS" -ge "$until" ] && player_fail "the host did not hear $wanted"
-      sleep 0.1
+      sleep 0.05
     done
   done
 }
@@ -183,9 +184,10 @@ player_await_answer() {
   local line until=$((SECONDS + $1))
   line=$(player_await "$1" "$2") || exit 1
   while [ "$(cut -f8 <<<"$line")" != 1 ] && [ "$SECONDS" -lt "$until" ]; do
-    sleep 0.1
+    sleep 0.05
     line=$(player_await "$1" "$2") || exit 1
   done
+  [ "$(cut -f8 <<<"$line")" = 1 ] || echo "  (a press at the centre of $2 lands on something else)" >&2
   echo "$line"
 }
 
@@ -197,12 +199,12 @@ player_lift() {
   line=$(player_await_answer 8 "$1") || exit 1
   read -r x y <<<"$(player_centre "$line")"
   player_press "$x" "$y"
-  sleep 0.1
+  sleep 0.05
   for step in 1 2 3; do
     player_move $((x + $2 * step / 3)) $((y + $3 * step / 3))
-    sleep 0.05
+    sleep 0.03
   done
-  sleep 0.15
+  sleep 0.1
   moved=$(player_top_line "${4:-$1}")
   if ! awk -F'\t' -v x="$((x + $2))" -v y="$((y + $3))" \
     '{ d = $2 + $4 / 2 - x; e = $3 + $5 / 2 - y; exit !(d * d + e * e <= 400) }' <<<"$moved"; then
