@@ -1,8 +1,5 @@
 // Pictures in memory: drawing subtrees into bitmaps, stage screenshots, PNG files.
 #include <cairo.h>
-#if __has_include(<malloc.h>)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -141,13 +138,6 @@ void fitRenderCacheToScreen(int pixelWidth, int pixelHeight) {
     const std::size_t screen =
         std::size_t(std::max(pixelWidth, 1)) * std::size_t(std::max(pixelHeight, 1)) * 4;
     SvgDocument::setCacheBudget(std::clamp(16 * screen, 32 * kMiB, 256 * kMiB));
-#if defined(M_MMAP_THRESHOLD)
-    // Rasters, frames and groups are large and come and go. glibc raises its mapping threshold
-    // after the first large free, and from then on keeps freed rasters in the heap for good:
-    // over the game's road that held about 27 MiB more at the peak. A fixed threshold maps each
-    // large buffer on its own and gives it back when it goes.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
 }
 
 std::size_t renderCacheBudget() {

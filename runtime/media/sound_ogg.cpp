@@ -142,7 +142,7 @@ std::shared_ptr<const SoundData> openOggVorbis(std::shared_ptr<const std::string
     openChecked(s, name);
     // The headers are read again at the first play: an open decoder holds tens of KiB, the
     // bytes alone are smaller than one second of their PCM.
-    return SoundData::deferred(name, s.rate, s.channels, s.frames, [bytes, name, where] {
+    auto sound = SoundData::deferred(name, s.rate, s.channels, s.frames, [bytes, name, where] {
         try {
             CheckedStream again{MemoryStream{*bytes}, {}, 0, 0, 0};
             openChecked(again, name);
@@ -156,6 +156,8 @@ std::shared_ptr<const SoundData> openOggVorbis(std::shared_ptr<const std::string
             throw std::runtime_error(where + ": " + e.what());
         }
     });
+    sound->oggVorbis = std::move(bytes);
+    return sound;
 }
 
 }  // namespace rt

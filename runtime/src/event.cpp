@@ -155,7 +155,8 @@ bool EventSource::dispatch(Event& event) {
     if (event.delivering_) {
         // Resetting it would let the rest of its delivery see this target, or forget its stop.
         auto copy = event.clone();
-        if (typeid(*copy) != typeid(event))
+        const Event& made = *copy;
+        if (typeid(made) != typeid(event))
             throw std::logic_error("event \"" + event.type() + "\" is being delivered and its class (" +
                                    typeid(event).name() + ") cannot clone itself to be sent again");
         return dispatch(*copy);

@@ -8,6 +8,7 @@
 #include "rt/clip.h"
 #include "rt/display.h"
 #include "rt/frame_registry.h"
+#include "rt/stage.h"
 #include "rt/timer.h"
 #include "rt/tween.h"
 
@@ -95,6 +96,15 @@ std::int64_t Loop::nextBusyTime() const {
     return std::max(next, frameTime(i));
 }
 
+void Loop::setStage(Stage* stage) {
+    stage_ = stage;
+    stageLife_ = stage != nullptr ? stage->lifeToken() : std::weak_ptr<const void>{};
+}
+
+void Loop::followDrag() {
+    if (stage_ != nullptr && !stageLife_.expired()) stage_->followDrag();
+}
+
 void Loop::tick() {
     const std::int64_t t = now();
     // A real-time back-end may come late; the grid of frame boundaries stays where it is.
@@ -111,6 +121,8 @@ void Loop::tick() {
         clip->runPendingScript();  // frame 1's script, owed since the clip was made
         if (reach.get(hold) != nullptr && clip->advance()) entered.push_back(reach);
     }
+    // The clips may have moved the dragged object's parent.
+    followDrag();
     // 2. The frame event, to every listener.
     Event frameEvent(events::ENTER_FRAME);
     for (auto& reach : detail::frameListenersToReach()) {
@@ -131,8 +143,9 @@ void Loop::tick() {
         if (p.hasLife && p.life.expired()) continue;
         guarded("posted call", p.f);
     }
-    // 5. Tweens, 6. drawing.
+    // 5. Tweens (which may move the dragged object's parent), 6. drawing.
     tweens_->step(t);
+    followDrag();
     if (render_) guarded("render", render_);
 }
 

@@ -46,7 +46,9 @@ std::size_t heapInUse() {
 #ifdef SOAK_UNDER_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // Large buffers (rasters, frames) are mapped on their own, outside the arena.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 

@@ -54,8 +54,7 @@ void clearRenderCaches();
 std::size_t renderCacheBytes();
 // Sizes the vector rasters' cache to the screen the game is drawn on: sixteen screens' worth of
 // pixels, within 32 to 256 MiB. A level's art stays loaded while it plays, so without a bound
-// tied to the screen the cache only grows through it. Pixel buffers from then on are mapped
-// on their own, so that a dropped raster gives its memory back (see render_image.cpp).
+// tied to the screen the cache only grows through it.
 void fitRenderCacheToScreen(int pixelWidth, int pixelHeight);
 std::size_t renderCacheBudget();
 

@@ -20,6 +20,8 @@ struct SoundData {
     using Decoder = std::function<std::vector<std::int16_t>()>;
     static std::shared_ptr<SoundData> deferred(std::string name, int sampleRate, int channels,
                                                std::size_t frames, Decoder decode);
+    // The Ogg Vorbis stream a deferred sound decodes from, which a back-end may stream instead.
+    std::shared_ptr<const std::string> oggVorbis;
 
     // The interleaved PCM: samples, or a deferred sound's, decoded at the first call. A decoding
     // that fails is reported and gives silence of the stated length.

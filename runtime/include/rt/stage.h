@@ -51,9 +51,11 @@ class Stage : public Container {
     void startDrag(DisplayObject& object, bool lockCenter = false);
     void stopDrag();
     DisplayObject* dragged() const;
+    // Puts the dragged object under the pointer again, in its parent's space as it is now (the
+    // loop does this every tick: the parent may move while the pointer holds still).
+    void followDrag();
 
   private:
-    void followDrag();
     double designWidth_, designHeight_;
     Point pointer_;
     bool down_ = false;
