@@ -1,17 +1,20 @@
 // The whole game's road, measured: the built game (the main module, the four level modules, the
 // mini game and the packs in <build>/swfs/) with the stand-in host, headless on a manual clock,
-// every frame drawn with Cairo at 750 x 1024 as the desktop window draws it. A scripted finger
-// goes from the start screen to level select, into levels 2, 3 and 4 and straight out again,
-// then through level 1's three scenes and the mini game (lost once, then won) to the end panel,
-// home, and back to the start screen. It prints:
+// every frame drawn with Cairo at 750 x 1024 (or --size) as the desktop window draws it: only
+// what changed is drawn again (--whole: every frame drawn afresh, the way it was done before). A scripted
+// finger goes from the start screen to level select, into levels 2, 3 and 4 and straight out again, then
+// through level 1's three scenes and the mini game (lost once, then won) to the end panel, home, and back to
+// the start screen. It prints:
 //   - the time from the program's start to the first drawn frame of the start screen;
 //   - the time to enter each level, the 1000 ms wait excluded: the game's own work from the
 //     level button's tap to the level's first scene drawn (the clock jumps over every wait);
 //   - frame times (tick and drawing) of each scene, and of scene one with the food bar and with
-//     the juicer open while something is dragged round;
+//     the juicer open while something is dragged round, and with the juicer running (its blade
+//     spins; --hold-spin draws the same stretch with every turn under the juicer held at 0);
 //   - the peak resident memory over the whole road.
 //
-//   bench_game_road [--frames=N] [--png=FOLDER] [--host-settings=FILE]
+//   bench_game_road [--frames=N] [--png=FOLDER] [--size=WxH] [--whole] [--hold-spin]
+//                   [--host-settings=FILE]
 #include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -24,9 +27,11 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +114,9 @@ Memory memoryNow(const std::string& where) {
 struct Options {
     int frames = 300;
     std::string pngFolder;
+    int width = road::FrameMeter::SCREEN_WIDTH, height = road::FrameMeter::SCREEN_HEIGHT;
+    bool whole = false;
+    bool holdSpin = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -117,6 +125,12 @@ Options parseOptions(int argc, char** argv) {
         const std::string a = argv[i];
         if (a.rfind("--frames=", 0) == 0) o.frames = std::max(30, std::atoi(a.c_str() + 9));
         if (a.rfind("--png=", 0) == 0) o.pngFolder = a.substr(6);
+        if (a.rfind("--size=", 0) == 0 &&
+            (std::sscanf(a.c_str() + 7, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
+             o.width > 8192 || o.height > 8192))
+            throw std::invalid_argument("--size wants WIDTHxHEIGHT, like 1536x2048");
+        if (a == "--whole") o.whole = true;
+        if (a == "--hold-spin") o.holdSpin = true;
     }
     return o;
 }
@@ -288,7 +302,14 @@ class Road {
                       [&] { finger_.circle(fruit, 20, options_.frames); });
             finger_.wait(1000);
         };
-        logFrames("scene one, played", [&] { play.playSceneOne(foodBarOpen, juicerOpen); });
+        auto juicerRuns = [&](pramvale::PartOne& scene, const std::function<void()>& stretch) {
+            if (options_.holdSpin) meter_.holdTurnsUnder(scene.juicerPanel()->art());
+            logFrames(
+                options_.holdSpin ? "scene one, juicer running, spin held" : "scene one, juicer running",
+                stretch);
+            meter_.holdTurnsUnder(nullptr);
+        };
+        logFrames("scene one, played", [&] { play.playSceneOne(foodBarOpen, juicerOpen, juicerRuns); });
         note("scene one");
         logFrames("scene two, played", [&] { play.playSceneTwo(); });
         note("scene two");
@@ -327,9 +348,9 @@ class Road {
     Results& results_;
 };
 
-void printResults(const Results& r, const std::vector<std::string>& errors) {
-    std::printf("Whole-game road, %dx%d, %s\n\n", road::FrameMeter::SCREEN_WIDTH,
-                road::FrameMeter::SCREEN_HEIGHT,
+void printResults(const Results& r, const Options& o, const std::vector<std::string>& errors) {
+    std::printf("Whole-game road, %dx%d, %s, %s\n\n", o.width, o.height,
+                o.whole ? "every frame drawn whole" : "only what changed drawn again",
 #ifdef NDEBUG
                 "optimised build"
 #else
@@ -394,7 +415,13 @@ void printResults(const Results& r, const std::vector<std::string>& errors) {
 int main(int argc, char** argv) {
     const auto programStart = Clock::now();
 
-    const Options options = parseOptions(argc, argv);
+    Options options;
+    try {
+        options = parseOptions(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "bench_game_road: %s\n", e.what());
+        return 2;
+    }
     if (!options.pngFolder.empty()) std::filesystem::create_directories(options.pngFolder);
 
     // The game as built, with a storage of its own for this run (a first start, every time).
@@ -415,13 +442,13 @@ int main(int argc, char** argv) {
         // device facts with the window's screen, the fonts warmed, the stage and loop, the host and
         // the main module, then one tick and its frame.
         rt::SystemFacts facts = rt::detectSystemFacts();
-        facts.fullScreenWidth = road::FrameMeter::SCREEN_WIDTH;
-        facts.fullScreenHeight = road::FrameMeter::SCREEN_HEIGHT;
+        facts.fullScreenWidth = options.width;
+        facts.fullScreenHeight = options.height;
         rt::setSystemFacts(facts);
         rt::warmTextRendering();
-        rt::Headless app({GameCore::DESIGN_WIDTH, GameCore::DESIGN_HEIGHT, 30, road::FrameMeter::SCREEN_WIDTH,
-                          road::FrameMeter::SCREEN_HEIGHT});
-        road::FrameMeter meter(app.loop(), app.stage());
+        rt::Headless app(
+            {GameCore::DESIGN_WIDTH, GameCore::DESIGN_HEIGHT, 30, options.width, options.height});
+        road::FrameMeter meter(app.loop(), app.stage(), options.width, options.height, options.whole);
         auto host = std::make_unique<StandInHost>(
             HostSettings::load(hostSettingsPath(argc, argv, rt::systemFacts().applicationFolder)),
             StandInHost::folderIn(rt::systemFacts().storageFolder), app.stage().designWidth(),
@@ -456,6 +483,6 @@ int main(int argc, char** argv) {
         host.reset();
     }
     rt::setErrorSink(nullptr);
-    printResults(results, errors);
+    printResults(results, options, errors);
     return status;
 }

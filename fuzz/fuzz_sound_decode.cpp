@@ -13,7 +13,7 @@ void check(const rt::SoundData& sound) {
     if (sound.name != "fuzz") std::abort();
     if (sound.channels != 1 && sound.channels != 2) std::abort();
     if (sound.sampleRate <= 0) std::abort();
-    if (sound.samples.size() % std::size_t(sound.channels) != 0) std::abort();
+    if (sound.pcm().size() % std::size_t(sound.channels) != 0) std::abort();
     if (!(sound.durationMs() >= 0)) std::abort();
 }
 

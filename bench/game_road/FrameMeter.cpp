@@ -1,9 +1,9 @@
 #include "FrameMeter.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <utility>
 
 #include "rt/render.h"
 
@@ -13,6 +13,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void turnedUnder(rt::DisplayObject& o, std::vector<std::pair<rt::DisplayObject*, double>>& out) {
+    if (o.rotation() != 0) out.emplace_back(&o, o.rotation());
+    if (auto* c = o.as<rt::Container>())
+        for (auto& child : c->children()) turnedUnder(*child, out);
 }
 }  // namespace
 
@@ -29,12 +35,14 @@ FrameStats FrameStats::of(std::vector<double> ms) {
     return s;
 }
 
-FrameMeter::FrameMeter(rt::Loop& loop, rt::Stage& stage)
+FrameMeter::FrameMeter(rt::Loop& loop, rt::Stage& stage, int screenWidth, int screenHeight, bool wholeFrames)
     : loop_(loop),
       stage_(stage),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SCREEN_WIDTH, SCREEN_HEIGHT)) {
+      frame_(screenWidth, screenHeight),
+      window_(std::size_t(screenWidth) * screenHeight),
+      whole_(wholeFrames) {
     // The window sizes the raster cache to its screen; so does this stand-in for it.
-    rt::fitRenderCacheToScreen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    rt::fitRenderCacheToScreen(screenWidth, screenHeight);
     loop_.setRenderer([this] {
         if (drawing_) draw();
     });
@@ -42,22 +50,28 @@ FrameMeter::FrameMeter(rt::Loop& loop, rt::Stage& stage)
 
 FrameMeter::~FrameMeter() {
     loop_.setRenderer(nullptr);
-    cairo_surface_destroy(surface_);
 }
 
 void FrameMeter::draw() {
+    std::vector<std::pair<rt::DisplayObject*, double>> turned;
+    if (held_ != nullptr) {
+        turnedUnder(const_cast<rt::DisplayObject&>(*held_), turned);
+        for (auto& [o, r] : turned) o->setRotation(0);
+    }
     const auto start = Clock::now();
-    // As the window presents a frame, short of handing the pixels to the screen.
-    cairo_t* cr = cairo_create(surface_);
-    const std::uint32_t c = rt::STAGE_COLOR;
-    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-    cairo_paint(cr);
-    rt::renderTree(
-        cr, stage_,
-        rt::Matrix::scaling(SCREEN_WIDTH / stage_.designWidth(), SCREEN_HEIGHT / stage_.designHeight()));
-    cairo_destroy(cr);
-    cairo_surface_flush(surface_);
+    if (whole_) frame_.invalidate();
+    const std::vector<rt::RedrawRect>& redrawn =
+        frame_.compose(stage_, rt::stageToPixels(stage_, frame_.width(), frame_.height()));
+    // As the window pushes the pixels, short of the screen itself.
+    const unsigned char* pixels = frame_.pixels();
+    const int stride = frame_.stride();
+    for (const rt::RedrawRect& r : redrawn)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(&window_[std::size_t(y) * frame_.width() + r.x],
+                        pixels + std::size_t(y) * stride + r.x * 4, std::size_t(r.w) * 4);
+    if (!redrawn.empty()) ++drawn_;
     lastDrawMs_ = msSince(start);
+    for (auto& [o, r] : turned) o->setRotation(r);
 }
 
 double FrameMeter::drawNow() {
@@ -86,7 +100,7 @@ void FrameMeter::close(FrameLog& log) {
 }
 
 bool FrameMeter::savePng(const std::string& path) const {
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return rt::writePng(frame_.image(), path);
 }
 
 }  // namespace road

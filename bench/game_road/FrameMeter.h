@@ -1,15 +1,19 @@
 #pragma once
-// Frames as the desktop window makes them: after every tick the stage's design area is drawn
-// stretched over a 750 x 1024 Cairo surface. Each loop step is timed whole (the tick and its
-// drawing) and its drawing on its own, and the times go to every frame log that is open.
+// Frames as the desktop window makes them: after every tick the frame is brought up to date
+// with the stage by redrawing only what changed (the window's FrameComposer), and the redrawn
+// rectangles are copied out to a second picture, as the window pushes them to its surface. The
+// whole-frame way the window used before (the stage drawn afresh over the whole surface and
+// all of it copied) can be chosen instead, to compare. Each loop step is timed whole (the tick
+// and its drawing) and its drawing on its own, and the times go to every frame log that is open.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "rt/frame_composer.h"
 #include "rt/loop.h"
 #include "rt/stage.h"
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace road {
 
@@ -32,10 +36,15 @@ class FrameMeter {
     static constexpr int SCREEN_HEIGHT = 1024;
 
     // Becomes the loop's renderer until destroyed.
-    FrameMeter(rt::Loop& loop, rt::Stage& stage);
+    FrameMeter(rt::Loop& loop, rt::Stage& stage, int screenWidth = SCREEN_WIDTH,
+               int screenHeight = SCREEN_HEIGHT, bool wholeFrames = false);
     ~FrameMeter();
     FrameMeter(const FrameMeter&) = delete;
     FrameMeter& operator=(const FrameMeter&) = delete;
+
+    int screenWidth() const { return frame_.width(); }
+    int screenHeight() const { return frame_.height(); }
+    bool wholeFrames() const { return whole_; }
 
     // Off: ticks draw nothing (to time the game's own work apart from its frames).
     void setDrawing(bool on) { drawing_ = on; }
@@ -43,6 +52,12 @@ class FrameMeter {
     double drawNow();
     // One loop step (a tick and, when drawing, its frame); the milliseconds it took.
     double step();
+    // Frames that drew anything (in whole-frame mode, every one).
+    std::int64_t framesDrawn() const { return drawn_; }
+
+    // While set, every turned drawing under subtree is drawn unturned (its turn is put back
+    // after each frame, so the game never sees it): the same stretch with the spin stopped.
+    void holdTurnsUnder(const rt::DisplayObject* subtree) { held_ = subtree; }
 
     // Frames stepped from open() to close() are added to the log, which must outlive its use.
     void open(FrameLog& log);
@@ -56,9 +71,13 @@ class FrameMeter {
 
     rt::Loop& loop_;
     rt::Stage& stage_;
-    cairo_surface_t* surface_;
+    rt::FrameComposer frame_;
+    std::vector<std::uint32_t> window_;  // what the window's surface would hold
+    bool whole_;
     bool drawing_ = true;
+    const rt::DisplayObject* held_ = nullptr;
     double lastDrawMs_ = 0;
+    std::int64_t drawn_ = 0;
     std::vector<FrameLog*> open_;
 };
 

@@ -202,7 +202,7 @@ void LevelPlay::feedThree() {
     finger_.waitFor([&] { return scene.foodBar()->parent() == nullptr; }, "the food bar leaving");
 }
 
-void LevelPlay::makeJuice(const Moment& juicerOpen) {
+void LevelPlay::makeJuice(const Moment& juicerOpen, const Stretch& juicerRuns) {
     pramvale::PartOne& scene = sceneOne();
     rt::DisplayObject& icon = need(scene.tray(), "game1");
     finger_.waitFor([&] { return icon.visible() && finger_.answers(icon); }, "the juicer icon");
@@ -213,13 +213,25 @@ void LevelPlay::makeJuice(const Moment& juicerOpen) {
     pramvale::JuicerPanel& juicer = *scene.juicerPanel();
     CureModule* care = juicer.care();
     if (!care) throw RoadStopped("the juicer has no fruits to take");
-    for (int fruit : std::vector<int>(juicer.recipe())) {
+    const std::vector<int> recipe = juicer.recipe();
+    for (std::size_t i = 0; i < recipe.size(); ++i) {
+        const int fruit = recipe[i];
         auto& art = needAs<rt::Container>(juicer.art(), "tool" + std::to_string(fruit));
         CureItem* slot = care->getCureItemByName("dirty" + std::to_string(fruit) + "_1");
         if (!slot) throw RoadStopped("the juicer has no slot for fruit " + std::to_string(fruit));
         if (slot->cleanedTimes() > 0) continue;
-        dragToolOnto(finger_, art, *slot);
-        finger_.frames(3);
+        if (i + 1 < recipe.size() || !juicerRuns) {
+            dragToolOnto(finger_, art, *slot);
+            finger_.frames(3);
+            continue;
+        }
+        juicerRuns(scene, [&] {
+            dragToolOnto(finger_, art, *slot);
+            rt::Clip* clip = juicer.juicerClip();
+            if (!clip) throw RoadStopped("the juicer has no clip");
+            finger_.waitFor([&] { return clip->currentFrame() >= clip->totalFrames(); },
+                            "the juicer's last frame", 8000);
+        });
     }
     finger_.waitFor([&] { return !icon.visible(); }, "the juice made", 8000);
 }
@@ -258,13 +270,13 @@ void LevelPlay::scan() {
     finger_.wait(700);
 }
 
-void LevelPlay::playSceneOne(const Moment& foodBarOpen, const Moment& juicerOpen) {
+void LevelPlay::playSceneOne(const Moment& foodBarOpen, const Moment& juicerOpen, const Stretch& juicerRuns) {
     greet();
     chooseOutfit();
     openFoodBar();
     if (foodBarOpen) foodBarOpen(sceneOne());
     feedThree();
-    makeJuice(juicerOpen);
+    makeJuice(juicerOpen, juicerRuns);
     applyJuice();
     scan();
     finger_.click(*sceneOne().nextButton());

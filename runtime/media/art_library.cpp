@@ -22,6 +22,8 @@ constexpr std::size_t kMaxNesting = 64;
 constexpr std::size_t kMaxObjectsPerSymbol = 100000;
 // Pixels a pack's pictures and graphics keep once loaded (a full-screen picture is a few MiB).
 constexpr std::size_t kMaxPixelBytes = std::size_t(128) << 20;
+// Decoded samples a pack's sounds keep (a minute of music is about 10 MiB).
+constexpr std::size_t kMaxSoundBytes = std::size_t(128) << 20;
 
 bool isClassName(const std::string& s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -528,11 +530,16 @@ class Loader {
 
     std::shared_ptr<SvgDocument> parseSvg(const ArtField& f, const std::string& source,
                                           const std::string& key) {
-        // Each graphic is parsed once per pack; every instance shares the document.
+        // Each graphic is read once per pack; every instance shares the document. One whose
+        // root states its size plainly is only measured now and parsed when first drawn.
         if (auto it = svgs_.find(key); it != svgs_.end()) return it->second;
         std::shared_ptr<SvgDocument> doc;
         try {
-            doc = VectorGraphic::parse(source);
+            const std::string what =
+                key.rfind("file:", 0) == 0 ? "graphic \"" + key.substr(5) + "\"" : "an inline graphic";
+            doc = SvgDocument::deferred(source,
+                                        "art pack \"" + pack_ + "\", symbol \"" + f.symbol() + "\", " + what);
+            if (!doc) doc = VectorGraphic::parse(source);
         } catch (const std::exception& e) {
             f.fail(std::string("the SVG is broken: ") + e.what());
         }
@@ -562,11 +569,24 @@ class Loader {
             path = where.string();
         }
         std::string bytes = readFile(where, path);
+        std::shared_ptr<const SoundData> sound;
         try {
-            return ogg ? decodeOggVorbis(bytes, name) : decodeWav(bytes, name);
+            // Music is long: its headers are checked now and it is decoded when first played.
+            if (ogg)
+                sound = openOggVorbis(std::make_shared<const std::string>(std::move(bytes)), name,
+                                      "art pack \"" + pack_ + "\", file \"" + path + "\"");
+            else
+                sound = decodeWav(bytes, name);
         } catch (const std::exception& e) {
             where.fail("\"" + path + "\" is not a usable sound: " + e.what());
         }
+        // Counted at the length a sound states, before a deferred one is decoded.
+        const std::size_t soundBytes = sound->frames() * std::size_t(sound->channels) * sizeof(std::int16_t);
+        if (soundBytes > kMaxSoundBytes - soundBytes_)
+            where.fail("takes the pack's sounds past the " + std::to_string(kMaxSoundBytes >> 20) +
+                       " MiB of samples a pack may hold");
+        soundBytes_ += soundBytes;
+        return sound;
     }
 
     const std::string& pack_;
@@ -579,6 +599,7 @@ class Loader {
     std::map<std::string, std::shared_ptr<const Image>> images_;
     int nextInstance_ = 1;
     std::size_t pixelBytes_ = 0;
+    std::size_t soundBytes_ = 0;
 };
 
 }  // namespace

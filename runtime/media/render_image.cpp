@@ -137,7 +137,7 @@ void fitRenderCacheToScreen(int pixelWidth, int pixelHeight) {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
     const std::size_t screen =
         std::size_t(std::max(pixelWidth, 1)) * std::size_t(std::max(pixelHeight, 1)) * 4;
-    SvgDocument::setCacheBudget(std::clamp(16 * screen, 32 * kMiB, 256 * kMiB));
+    SvgDocument::setCacheBudget(std::clamp(8 * screen, 32 * kMiB, 256 * kMiB));
 }
 
 std::size_t renderCacheBudget() {

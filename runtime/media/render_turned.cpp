@@ -1,12 +1,15 @@
 // Cached turned copies of source surfaces. Bilinear sampling under a rotation takes pixman's
 // general path, several times slower than a straight copy; most turned art stands still, so
 // its resampled copy is kept with the source surface (as Cairo user data, so that it goes when
-// the source goes) and copied from then on.
+// the source goes) and copied from then on. Art that spins (a new turn on each of two ticks in
+// a row) is sampled nearest while it spins, three times faster and not to be told apart in
+// motion; the tick after it stops, its settled copy is drawn over it.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "render_internal.h"
+#include "rt/loop.h"
 
 namespace rt::render_detail {
 
@@ -38,6 +41,9 @@ struct Turn {
 
 struct Turns {
     std::vector<Turn> list;
+    std::int64_t newTurnTick = -2;  // the last tick that brought a new turn
+    std::int64_t decidedTick = -2;  // the tick whose spinning was last decided
+    bool spinning = false;
     ~Turns() {
         for (auto& t : list) drop(t);
     }
@@ -85,9 +91,22 @@ bool makeTurned(cairo_surface_t* source, Turn& t) {
     return true;
 }
 
-// The settled copy for this turn, or nullptr while the turn is new (or changing every frame).
-const Turn* settledTurn(cairo_surface_t* source, const Matrix& pm) {
+std::int64_t currentTick() {
+    const Loop* loop = Loop::currentOrNull();
+    return loop != nullptr ? loop->frameCount() : -10;
+}
+
+// The settled copy for this turn, or nullptr while the turn is new (or changing every frame);
+// spinning tells whether the source has been spinning up to this tick. Decided once a tick, so
+// every drawing of one tick agrees.
+const Turn* settledTurn(cairo_surface_t* source, const Matrix& pm, bool& spinning) {
     Turns& turns = turnsOf(source);
+    const std::int64_t tick = currentTick();
+    if (turns.decidedTick != tick) {
+        turns.decidedTick = tick;
+        turns.spinning = tick >= 0 && turns.newTurnTick == tick - 1;
+    }
+    spinning = turns.spinning;
     for (auto& t : turns.list) {
         if (std::abs(t.a - pm.a) > kSameTurn || std::abs(t.b - pm.b) > kSameTurn ||
             std::abs(t.c - pm.c) > kSameTurn || std::abs(t.d - pm.d) > kSameTurn)
@@ -105,6 +124,7 @@ const Turn* settledTurn(cairo_surface_t* source, const Matrix& pm) {
         turns.list.erase(oldest);
     }
     turns.list.push_back({pm.a, pm.b, pm.c, pm.d, 0, 0, nullptr, frames()});
+    if (turns.newTurnTick != tick && tick >= 0) turns.newTurnTick = tick;
     noteProvisional();
     return nullptr;
 }
@@ -155,13 +175,14 @@ void paintSurface(cairo_t* cr, cairo_surface_t* source, const Matrix& matrix, bo
         paint(cr, source, pm, CAIRO_FILTER_NEAREST, alpha);
         return;
     }
-    if (const Turn* t = settledTurn(source, pm)) {
+    bool spinning = false;
+    if (const Turn* t = settledTurn(source, pm, spinning)) {
         paint(cr, t->surface,
               Matrix::translation(std::round(pm.tx) + t->offsetX, std::round(pm.ty) + t->offsetY),
               CAIRO_FILTER_NEAREST, alpha);
         return;
     }
-    paint(cr, source, pm, CAIRO_FILTER_BILINEAR, alpha);
+    paint(cr, source, pm, spinning ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR, alpha);
 }
 
 std::size_t turnedCacheBytes() {

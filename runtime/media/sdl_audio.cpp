@@ -36,6 +36,18 @@ struct SdlAudio::State {
         Mix_Chunk* chunk = nullptr;
     };
     std::map<const SoundData*, Chunk> chunks;
+    // Music that loops until stopped is streamed from its Ogg Vorbis bytes by the mixer's one
+    // music player, so that starting it costs no decoding.
+    struct Music {
+        std::shared_ptr<const std::string> bytes;  // read by the mixer while it plays
+        Mix_Music* music = nullptr;
+        std::uint64_t play = 0;
+    } music;
+
+    void freeMusic() {
+        if (music.music != nullptr) Mix_FreeMusic(music.music);
+        music = Music{};
+    }
 
     bool chunkPlaying(const Mix_Chunk* c) const {
         for (int i = 0; i < allocated; ++i)
@@ -57,16 +69,16 @@ struct SdlAudio::State {
 
     Mix_Chunk* chunkFor(const std::shared_ptr<const SoundData>& sound) {
         if (auto it = chunks.find(sound.get()); it != chunks.end()) return it->second.chunk;
-        if (sound->samples.empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
+        if (sound->pcm().empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(sound->channels), sound->sampleRate, format,
                               Uint8(channels), rate) < 0)
             return nullptr;
         Chunk c;
         c.sound = sound;
-        const std::size_t bytes = sound->samples.size() * sizeof(std::int16_t);
+        const std::size_t bytes = sound->pcm().size() * sizeof(std::int16_t);
         c.pcm.resize(bytes * std::size_t(std::max(1, cvt.len_mult)));
-        std::memcpy(c.pcm.data(), sound->samples.data(), bytes);
+        std::memcpy(c.pcm.data(), sound->pcm().data(), bytes);
         cvt.buf = c.pcm.data();
         cvt.len = int(bytes);
         std::size_t length = bytes;
@@ -94,6 +106,30 @@ struct SdlAudio::State {
 };
 
 namespace {
+
+class SdlMusicChannel : public SoundChannel {
+  public:
+    SdlMusicChannel(std::weak_ptr<SdlAudio::State> state, std::uint64_t play, double volume)
+        : state_(std::move(state)), play_(play), level_(std::clamp(volume, 0.0, 1.0)) {}
+    void stop() override {
+        if (owned()) Mix_HaltMusic();
+    }
+    void setVolume(double v) override {
+        level_ = std::clamp(v, 0.0, 1.0);
+        if (owned()) Mix_VolumeMusic(mixerVolume(level_));
+    }
+    double volume() const override { return level_; }
+    bool playing() const override { return owned() && Mix_PlayingMusic(); }
+
+  private:
+    bool owned() const {
+        auto s = state_.lock();
+        return s && s->music.play == play_;
+    }
+    std::weak_ptr<SdlAudio::State> state_;
+    std::uint64_t play_;
+    double level_;
+};
 
 class SdlChannel : public SoundChannel {
   public:
@@ -148,6 +184,7 @@ std::shared_ptr<SdlAudio> SdlAudio::open(std::string* problem) {
 SdlAudio::SdlAudio(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 SdlAudio::~SdlAudio() {
+    state_->freeMusic();
     Mix_HaltChannel(-1);
     for (auto& [sound, c] : state_->chunks) Mix_FreeChunk(c.chunk);
     state_.reset();
@@ -160,6 +197,7 @@ std::shared_ptr<SoundChannel> SdlAudio::play(const std::shared_ptr<const SoundDa
                                              double volume) {
     if (!sound) return nullptr;
     state_->dropUnused();
+    if (auto channel = stream(sound, loops, volume)) return channel;
     Mix_Chunk* chunk = state_->chunkFor(sound);
     if (chunk == nullptr) return nullptr;
     const int index = state_->freeChannel();
@@ -173,8 +211,28 @@ std::shared_ptr<SoundChannel> SdlAudio::play(const std::shared_ptr<const SoundDa
     return std::make_shared<SdlChannel>(state_, index, play, volume);
 }
 
+std::shared_ptr<SoundChannel> SdlAudio::stream(const std::shared_ptr<const SoundData>& sound, int loops,
+                                               double volume) {
+    // Only a loop not yet decoded is streamed, and only while the music player is free.
+    if (!sound->oggVorbis || sound->decoded() || loops < LOOP_UNTIL_STOPPED || Mix_PlayingMusic())
+        return nullptr;
+    state_->freeMusic();
+    SDL_RWops* source = SDL_RWFromConstMem(sound->oggVorbis->data(), int(sound->oggVorbis->size()));
+    if (source == nullptr) return nullptr;
+    Mix_Music* music = Mix_LoadMUSType_RW(source, MUS_OGG, 1);
+    if (music == nullptr) return nullptr;
+    Mix_VolumeMusic(mixerVolume(volume));
+    if (Mix_PlayMusic(music, -1) != 0) {
+        Mix_FreeMusic(music);
+        return nullptr;
+    }
+    state_->music = {sound->oggVorbis, music, state_->nextPlay++};
+    return std::make_shared<SdlMusicChannel>(state_, state_->music.play, volume);
+}
+
 void SdlAudio::stopAll() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
 }
 
 int SdlAudio::deviceRate() const {

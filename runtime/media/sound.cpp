@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "rt/event.h"
 #include "rt/loop.h"
 
 namespace rt {
@@ -94,6 +95,49 @@ std::shared_ptr<const SoundData> decodeWav(const std::string& bytes, const std::
             sound->samples[i] = std::int16_t((int(static_cast<unsigned char>(bytes[dataAt + i])) - 128) << 8);
     }
     return sound;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sounds decoded when first played
+
+std::shared_ptr<SoundData> SoundData::deferred(std::string name, int sampleRate, int channels,
+                                               std::size_t frames, Decoder decode) {
+    auto sound = std::make_shared<SoundData>();
+    sound->name = std::move(name);
+    sound->sampleRate = sampleRate;
+    sound->channels = channels;
+    sound->deferred_ = true;
+    sound->statedFrames_ = frames;
+    sound->decode_ = std::move(decode);
+    return sound;
+}
+
+const std::vector<std::int16_t>& SoundData::pcm() const {
+    if (!deferred_) return samples;
+    if (!decode_) return decoded_;
+    Decoder decode = std::move(decode_);
+    decode_ = nullptr;
+    const std::size_t wanted = statedFrames_ * std::size_t(std::max(channels, 0));
+    try {
+        decoded_ = decode();
+    } catch (const std::exception& e) {
+        reportError("sound", e.what());
+        decoded_.clear();
+    }
+    // The length was promised when the pack opened: a short stream ends in silence.
+    decoded_.resize(wanted, 0);
+    return decoded_;
+}
+
+std::size_t SoundData::frames() const {
+    if (deferred_) return statedFrames_;
+    return channels > 0 ? samples.size() / std::size_t(channels) : 0;
+}
+
+double SoundData::durationMs() const {
+    if (channels <= 0 || sampleRate <= 0) return 0;
+    if (deferred_) return 1000.0 * double(statedFrames_) / sampleRate;
+    return 1000.0 * double(samples.size()) / channels / sampleRate;
 }
 
 // ---------------------------------------------------------------------------------------------

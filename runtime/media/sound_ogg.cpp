@@ -1,5 +1,5 @@
-// Ogg Vorbis sounds, decoded once when their pack opens, so that every back-end plays plain PCM
-// and knows each sound's length from its samples.
+// Ogg Vorbis sounds. A pack's are checked when it opens and decoded to PCM when first played;
+// the length comes from the stream, so a back-end that only times sounds never decodes them.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "rt/event.h"
 #include "rt/sound.h"
 
 namespace rt {
@@ -60,45 +61,102 @@ struct VorbisFile {
 
 }  // namespace
 
-std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name) {
-    auto fail = [&](const std::string& why) -> std::shared_ptr<const SoundData> {
-        throw std::runtime_error("sound \"" + name + "\": " + why);
-    };
-    MemoryStream stream{bytes};
-    const ov_callbacks callbacks{readFrom, seekIn, nullptr, tellIn};
-    VorbisFile v;
-    if (ov_open_callbacks(&stream, &v.file, nullptr, 0, callbacks) != 0)
-        return fail("not an Ogg Vorbis stream");
-    v.open = true;
-    if (ov_streams(&v.file) != 1)
-        return fail("holds " + std::to_string(ov_streams(&v.file)) + " streams, not one");
-    const vorbis_info* info = ov_info(&v.file, 0);
-    if (info == nullptr) return fail("the stream has no header");
-    if (info->channels != 1 && info->channels != 2)
-        return fail(std::to_string(info->channels) + " channels are not supported (mono or stereo)");
-    if (info->rate <= 0 || info->rate > kMaxSampleRate)
-        return fail("the sample rate " + std::to_string(info->rate) + " is not usable");
-    const ogg_int64_t frames = ov_pcm_total(&v.file, 0);
-    if (frames < 0 || frames > kMaxFrames) return fail("the stream's length is not usable");
+namespace {
 
-    auto sound = std::make_shared<SoundData>();
-    sound->name = name;
-    sound->sampleRate = int(info->rate);
-    sound->channels = info->channels;
-    const std::size_t wanted = std::size_t(frames) * std::size_t(info->channels);
-    sound->samples.resize(wanted);
+// An open stream whose headers and length have been checked.
+struct CheckedStream {
+    MemoryStream stream;
+    VorbisFile v;
+    int rate = 0, channels = 0;
+    std::size_t frames = 0;
+};
+
+[[noreturn]] void oggError(const std::string& name, const std::string& why) {
+    throw std::runtime_error("sound \"" + name + "\": " + why);
+}
+
+void openChecked(CheckedStream& s, const std::string& name) {
+    const ov_callbacks callbacks{readFrom, seekIn, nullptr, tellIn};
+    if (ov_open_callbacks(&s.stream, &s.v.file, nullptr, 0, callbacks) != 0)
+        oggError(name, "not an Ogg Vorbis stream");
+    s.v.open = true;
+    if (ov_streams(&s.v.file) != 1)
+        oggError(name, "holds " + std::to_string(ov_streams(&s.v.file)) + " streams, not one");
+    const vorbis_info* info = ov_info(&s.v.file, 0);
+    if (info == nullptr) oggError(name, "the stream has no header");
+    if (info->channels != 1 && info->channels != 2)
+        oggError(name, std::to_string(info->channels) + " channels are not supported (mono or stereo)");
+    if (info->rate <= 0 || info->rate > kMaxSampleRate)
+        oggError(name, "the sample rate " + std::to_string(info->rate) + " is not usable");
+    const ogg_int64_t frames = ov_pcm_total(&s.v.file, 0);
+    if (frames < 0 || frames > kMaxFrames) oggError(name, "the stream's length is not usable");
+    s.rate = int(info->rate);
+    s.channels = info->channels;
+    s.frames = std::size_t(frames);
+}
+
+// A stream that ends early throws, or with shortfall given, says so there and gives what it had.
+std::vector<std::int16_t> decodeChecked(CheckedStream& s, const std::string& name,
+                                        std::string* shortfall = nullptr) {
+    const std::size_t wanted = s.frames * std::size_t(s.channels);
+    std::vector<std::int16_t> samples(wanted);
     std::size_t got = 0;
     int section = 0;
     while (got < wanted) {
         const long bytesRead =
-            ov_read(&v.file, reinterpret_cast<char*>(sound->samples.data() + got),
+            ov_read(&s.v.file, reinterpret_cast<char*>(samples.data() + got),
                     int(std::min<std::size_t>(wanted - got, 1 << 14) * sizeof(std::int16_t)), kBigEndian, 2,
                     1, &section);
         if (bytesRead == 0) break;
-        if (bytesRead < 0) return fail("the stream is damaged");
+        if (bytesRead < 0) {
+            if (!shortfall) oggError(name, "the stream is damaged");
+            *shortfall = "the stream is damaged";
+            break;
+        }
         got += std::size_t(bytesRead) / sizeof(std::int16_t);
     }
-    if (got != wanted) return fail("the stream ends before its stated length");
+    if (got != wanted) {
+        if (!shortfall) oggError(name, "the stream ends before its stated length");
+        if (shortfall->empty()) *shortfall = "the stream ends before its stated length";
+        samples.resize(got);
+    }
+    return samples;
+}
+
+}  // namespace
+
+std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name) {
+    CheckedStream s{MemoryStream{bytes}, {}, 0, 0, 0};
+    openChecked(s, name);
+    auto sound = std::make_shared<SoundData>();
+    sound->name = name;
+    sound->sampleRate = s.rate;
+    sound->channels = s.channels;
+    sound->samples = decodeChecked(s, name);
+    return sound;
+}
+
+std::shared_ptr<const SoundData> openOggVorbis(std::shared_ptr<const std::string> bytes,
+                                               const std::string& name, const std::string& where) {
+    CheckedStream s{MemoryStream{*bytes}, {}, 0, 0, 0};
+    openChecked(s, name);
+    // The headers are read again at the first play: an open decoder holds tens of KiB, the
+    // bytes alone are smaller than one second of their PCM.
+    auto sound = SoundData::deferred(name, s.rate, s.channels, s.frames, [bytes, name, where] {
+        try {
+            CheckedStream again{MemoryStream{*bytes}, {}, 0, 0, 0};
+            openChecked(again, name);
+            std::string shortfall;
+            auto samples = decodeChecked(again, name, &shortfall);
+            if (!shortfall.empty())
+                reportError("sound",
+                            where + ": sound \"" + name + "\": " + shortfall + "; the rest is silent");
+            return samples;
+        } catch (const std::exception& e) {
+            throw std::runtime_error(where + ": " + e.what());
+        }
+    });
+    sound->oggVorbis = std::move(bytes);
     return sound;
 }
 

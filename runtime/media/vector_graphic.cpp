@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "rt/event.h"
+#include "svg_header.h"
 #include "vector_graphic_document.h"
 
 namespace rt {
@@ -73,56 +75,89 @@ std::size_t SvgDocument::Raster::bytes() const {
     return std::size_t(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
 }
 
-SvgDocument::SvgDocument(const std::string& source) {
+RsvgHandle* SvgDocument::open(const std::string& source, double& width, double& height) {
     if (source.empty()) throw std::runtime_error("the SVG source is empty");
     GError* error = nullptr;
-    handle_ =
+    RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(source.data()), source.size(), &error);
-    if (handle_ == nullptr) throw std::runtime_error(takeError(error, "librsvg could not read it"));
+    if (handle == nullptr) throw std::runtime_error(takeError(error, "librsvg could not read it"));
     if (error != nullptr) g_error_free(error);
-    rsvg_handle_set_dpi(handle_, 96);
+    rsvg_handle_set_dpi(handle, 96);
 
     gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_, &w, &h)) {
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         // Sized in percent: the viewBox gives the size.
         gboolean hasViewBox = FALSE;
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle_, nullptr, nullptr, nullptr, nullptr, &hasViewBox,
+        rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox,
                                              &viewBox);
         if (!hasViewBox) {
-            g_object_unref(handle_);
+            g_object_unref(handle);
             throw std::runtime_error("the SVG has neither an absolute size nor a viewBox");
         }
         w = viewBox.width;
         h = viewBox.height;
     }
-    if (!(w > 0 && h > 0 && w <= kMaxSvgSide && h <= kMaxSvgSide)) {
-        g_object_unref(handle_);
+    if (!sizeIsUsable(w, h)) {
+        g_object_unref(handle);
         throw std::runtime_error("the SVG's size " + std::to_string(w) + " x " + std::to_string(h) +
                                  " is not between 0 and " + std::to_string(int(kMaxSvgSide)));
     }
-    width_ = w;
-    height_ = h;
+    width = w;
+    height = h;
+    return handle;
+}
 
-    // Drawing once now finds SVG that parses but cannot be drawn, while the pack is loading.
-    coverageScale_ = std::min(1.0, std::sqrt(kMaxCoveragePixels / (w * h)));
-    std::string problem;
-    cairo_surface_t* surface = draw(coverageScale_, coverageScale_, problem);
-    if (surface == nullptr) {
-        g_object_unref(handle_);
-        throw std::runtime_error(problem);
-    }
-    coverageW_ = cairo_image_surface_get_width(surface);
-    coverageH_ = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    coverage_.resize(std::size_t(coverageW_) * coverageH_);
-    for (int y = 0; y < coverageH_; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-        for (int x = 0; x < coverageW_; ++x) coverage_[std::size_t(y) * coverageW_ + x] = row[x] >> 24;
-    }
-    cairo_surface_destroy(surface);
+bool SvgDocument::sizeIsUsable(double width, double height) {
+    return width > 0 && height > 0 && width <= kMaxSvgSide && height <= kMaxSvgSide;
+}
+
+SvgDocument::SvgDocument(const std::string& source) {
+    handle_ = open(source, width_, height_);
+    setUp();
+}
+
+SvgDocument::SvgDocument(std::string source, double width, double height, std::string label)
+    : source_(std::move(source)), label_(std::move(label)), width_(width), height_(height) {
+    setUp();
+}
+
+std::shared_ptr<SvgDocument> SvgDocument::deferred(std::string source, std::string label) {
+    const auto size = readSvgHeader(source);
+    if (!size || !sizeIsUsable(size->width, size->height)) return nullptr;
+    return std::shared_ptr<SvgDocument>(
+        new SvgDocument(std::move(source), size->width, size->height, std::move(label)));
+}
+
+void SvgDocument::setUp() {
+    // The picking raster is drawn when a pick first reaches the document: a level's pack holds
+    // far more graphics than its first scene shows or the child touches.
+    coverageScale_ = std::min(1.0, std::sqrt(kMaxCoveragePixels / (width_ * height_)));
+    coverageW_ = std::max(1, int(std::ceil(width_ * coverageScale_ - 1e-6)));
+    coverageH_ = std::max(1, int(std::ceil(height_ * coverageScale_ - 1e-6)));
     liveDocuments().push_back(this);
+}
+
+bool SvgDocument::parse() const {
+    if (handle_ != nullptr) return true;
+    if (parseFailed_) return false;
+    double w = 0, h = 0;
+    try {
+        handle_ = open(source_, w, h);
+    } catch (const std::exception& e) {
+        parseFailed_ = true;
+        reportError("vector graphic", label_ + ": the SVG is broken: " + e.what() + "; it shows nothing");
+    }
+    // The root read alone and the parser agree on what the root can say; should they ever differ,
+    // the graphic is drawn into the box it was given and the art is told to say its size plainly.
+    if (handle_ != nullptr && (w != width_ || h != height_))
+        reportError("vector graphic", label_ + ": the SVG's root says " + std::to_string(width_) + " x " +
+                                          std::to_string(height_) + " but it is " + std::to_string(w) +
+                                          " x " + std::to_string(h) +
+                                          "; it is drawn at the size its root says");
+    // The parsed document replaces its text; the size stays the one its root stated.
+    std::string().swap(source_);
+    return handle_ != nullptr;
 }
 
 SvgDocument::~SvgDocument() {
@@ -132,6 +167,10 @@ SvgDocument::~SvgDocument() {
 }
 
 cairo_surface_t* SvgDocument::draw(double scaleX, double scaleY, std::string& error) const {
+    if (!parse()) {
+        error = "the SVG could not be read";
+        return nullptr;
+    }
     const int pw = std::max(1, int(std::ceil(width_ * scaleX - 1e-6)));
     const int ph = std::max(1, int(std::ceil(height_ * scaleY - 1e-6)));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
@@ -232,10 +271,34 @@ void SvgDocument::startFrame() {
     ++frameCounter();
 }
 
+void SvgDocument::drawCoverage() const {
+    coverageDrawn_ = true;
+    std::string problem;
+    cairo_surface_t* surface = draw(coverageScale_, coverageScale_, problem);
+    if (surface == nullptr) {
+        // A document that could not be read has said so already.
+        if (!parseFailed_)
+            reportError("vector graphic", (label_.empty() ? "" : label_ + ": ") +
+                                              "cannot draw an SVG to find what a press hits: " + problem);
+        return;
+    }
+    const int cw = cairo_image_surface_get_width(surface), ch = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    coverage_.resize(std::size_t(cw) * ch);
+    for (int y = 0; y < ch; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < cw; ++x) coverage_[std::size_t(y) * cw + x] = row[x] >> 24;
+    }
+    cairo_surface_destroy(surface);
+}
+
 int SvgDocument::coverageAt(Point p) const {
     if (!(p.x >= 0 && p.y >= 0)) return 0;
     const int cx = int(p.x * coverageScale_), cy = int(p.y * coverageScale_);
     if (cx >= coverageW_ || cy >= coverageH_) return 0;
+    if (!coverageDrawn_) drawCoverage();
+    if (coverage_.empty()) return 0;
     return coverage_[std::size_t(cy) * coverageW_ + cx];
 }
 

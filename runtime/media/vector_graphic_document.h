@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,14 @@ typedef struct _RsvgHandle RsvgHandle;
 namespace rt {
 
 struct SvgDocument {
-    // Parses and draws the SVG once (as the coverage raster); throws std::runtime_error with
-    // librsvg's reason when either fails.
+    // Parses the SVG; throws std::runtime_error with librsvg's reason when it cannot, or when
+    // the SVG has no usable size.
     explicit SvgDocument(const std::string& source);
+    // A document whose root states its size plainly: measured now from the root, parsed when
+    // first drawn or picked. A parse that fails then is reported under label (which names the
+    // pack and symbol) and the document shows nothing. nullptr when the root does not say its
+    // size plainly: such SVG is parsed at once with the constructor above.
+    static std::shared_ptr<SvgDocument> deferred(std::string source, std::string label);
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
     SvgDocument& operator=(const SvgDocument&) = delete;
@@ -26,6 +32,7 @@ struct SvgDocument {
     // The SVG's own size in its pixels; the document's space is 0..width × 0..height.
     double width() const { return width_; }
     double height() const { return height_; }
+    bool parsed() const { return handle_ != nullptr; }
 
     // A cached drawing for this scale per document unit on each axis: of exactly that scale
     // once the scale has been drawn in an earlier frame, else of the bucket just above it (so a
@@ -42,10 +49,12 @@ struct SvgDocument {
     };
     const Raster* rasterFor(double scaleX, double scaleY, bool* standIn = nullptr);
 
-    // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside.
+    // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside. The
+    // picking raster is drawn at the first call that lands inside.
     int coverageAt(Point p) const;
-    // Memory the document keeps for picking, whatever is drawn later.
-    std::size_t coverageBytes() const { return coverage_.size(); }
+    // Memory the document keeps for picking once a pick has reached it.
+    std::size_t coverageBytes() const { return std::size_t(coverageW_) * std::size_t(coverageH_); }
+    bool coverageDrawn() const { return coverageDrawn_; }
 
     std::size_t cacheBytes() const;
     void dropRasters();
@@ -60,19 +69,31 @@ struct SvgDocument {
     static void startFrame();
 
   private:
+    SvgDocument(std::string source, double width, double height, std::string label);
+    static RsvgHandle* open(const std::string& source, double& width, double& height);
+    static bool sizeIsUsable(double width, double height);
+    void setUp();
+    bool parse() const;
     cairo_surface_t* draw(double scaleX, double scaleY, std::string& error) const;
     const Raster* makeRaster(bool exact, int keyX, int keyY, double scaleX, double scaleY, std::uint64_t now);
     static void evictOverBudget();
+    void drawCoverage() const;
     struct RecentScale {
         int keyX, keyY;
         std::uint64_t frame;
     };
     std::vector<RecentScale> recent_;
-    RsvgHandle* handle_ = nullptr;
+    // The SVG text until it is parsed, then the parsed document (or a failure, reported once).
+    mutable std::string source_;
+    mutable RsvgHandle* handle_ = nullptr;
+    mutable bool parseFailed_ = false;
+    std::string label_;
     double width_ = 0, height_ = 0;
     std::vector<Raster> rasters_;
-    // The coverage raster: one alpha byte per pixel at coverageScale_ per unit.
-    std::vector<std::uint8_t> coverage_;
+    // The coverage raster: one alpha byte per pixel at coverageScale_ per unit (empty until a
+    // pick first needs it, or when it could not be drawn).
+    mutable std::vector<std::uint8_t> coverage_;
+    mutable bool coverageDrawn_ = false;
     int coverageW_ = 0, coverageH_ = 0;
     double coverageScale_ = 1;
 };

@@ -95,7 +95,6 @@ double applyEase(Ease ease, double t) {
 }
 
 Clip::Clip(std::shared_ptr<const Timeline> timeline) : timeline_(std::move(timeline)) {
-    detail::registerClip(this);
     if (timeline_) {
         tracks_.resize(timeline_->tracks.size());
         for (std::size_t i = 0; i < tracks_.size(); ++i) {
@@ -106,6 +105,8 @@ Clip::Clip(std::shared_ptr<const Timeline> timeline) : timeline_(std::move(timel
         }
     }
     applyFrame();
+    // Only a clip that is whole plays: when building throws, no destructor would unregister it.
+    detail::registerClip(this);
 }
 
 Clip::~Clip() {

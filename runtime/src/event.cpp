@@ -4,6 +4,8 @@
 #include <atomic>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
+#include <typeinfo>
 
 namespace rt {
 
@@ -28,7 +30,7 @@ std::unique_ptr<Event> Event::clone() const {
 
 void Event::resetDelivery() {
     target_ = currentTarget_ = nullptr;
-    stopped_ = stoppedNow_ = prevented_ = false;
+    stopped_ = stoppedNow_ = prevented_ = delivering_ = false;
 }
 
 ListenerKey ListenerKey::unique() {
@@ -62,10 +64,24 @@ std::size_t EventSource::liveListeners() {
 }
 
 bool EventSource::addListener(const std::string& type, ListenerKey key, Handler handler, int priority) {
+    return addListener(type, key, std::move(handler), priority, {});
+}
+
+bool EventSource::addListener(const std::string& type, ListenerKey key, Handler handler, int priority,
+                              std::weak_ptr<const void> ownerLife) {
     auto& list = listeners_[type];
-    for (auto& e : list)
-        if (e->key == key) return false;
-    auto entry = std::make_shared<Entry>(Entry{key, std::move(handler), priority, nextSerial++});
+    auto same = std::find_if(list.begin(), list.end(), [&](auto& e) { return e->key == key; });
+    if (same != list.end()) {
+        if (!(*same)->ownerGone()) return false;
+        // A dead owner's listener: a new object at the same address takes its key.
+        (*same)->removed = true;
+        list.erase(same);
+    }
+    // Whether a lifetime was given at all: an empty weak_ptr shares no owner with anything.
+    const bool mortal = ownerLife.owner_before(std::weak_ptr<const void>{}) ||
+                        std::weak_ptr<const void>{}.owner_before(ownerLife);
+    auto entry = std::make_shared<Entry>(
+        Entry{key, std::move(handler), priority, nextSerial++, false, mortal, std::move(ownerLife)});
     // Descending priority; equal priority keeps the order of addition.
     auto at = std::find_if(list.begin(), list.end(), [&](auto& e) { return e->priority < priority; });
     list.insert(at, std::move(entry));
@@ -124,6 +140,10 @@ void EventSource::deliver(Event& event, std::uint64_t serialLimit) {
     std::weak_ptr<const void> life = life_;
     for (auto& entry : snapshot) {
         if (entry->removed || entry->serial > serialLimit) continue;
+        if (entry->ownerGone()) {
+            removeListener(event.type(), entry->key);
+            continue;
+        }
         event.currentTarget_ = this;
         auto handler = entry->handler;  // the entry may be removed (and its handler freed) inside
         guarded(event.type().c_str(), [&] { handler(event); });
@@ -132,8 +152,22 @@ void EventSource::deliver(Event& event, std::uint64_t serialLimit) {
 }
 
 bool EventSource::dispatch(Event& event) {
+    if (event.delivering_) {
+        // Resetting it would let the rest of its delivery see this target, or forget its stop.
+        auto copy = event.clone();
+        const Event& made = *copy;
+        if (typeid(made) != typeid(event))
+            throw std::logic_error("event \"" + event.type() + "\" is being delivered and its class (" +
+                                   typeid(event).name() + ") cannot clone itself to be sent again");
+        return dispatch(*copy);
+    }
     if (event.target_ != nullptr) event.resetDelivery();
     event.target_ = this;
+    struct Delivering {
+        Event& e;
+        explicit Delivering(Event& event) : e(event) { e.delivering_ = true; }
+        ~Delivering() { e.delivering_ = false; }
+    } delivering(event);
     const std::uint64_t serialLimit = nextSerial - 1;
 
     // Fix the path now, and keep every node on it alive until we are done.

@@ -67,6 +67,36 @@ void unregisterClip(Clip* c) {
     registry().clips.erase(c);
 }
 
+namespace {
+
+// Whether the object was never put in a shared_ptr (rather than being destroyed out of one).
+bool neverShared(const DisplayObject& o) {
+    const std::weak_ptr<const DisplayObject> self = o.weak_from_this(), none;
+    return !self.owner_before(none) && !none.owner_before(self);
+}
+
+template <class T>
+std::vector<Reach<T>> reach(const OrderedSet<T>& set) {
+    std::vector<Reach<T>> out;
+    set.forEach([&](T* o) {
+        if (neverShared(*o))
+            out.emplace_back(std::weak_ptr<T>{}, o, o->lifeToken());
+        else if (auto sp = o->weak_from_this().lock())
+            out.emplace_back(std::static_pointer_cast<T>(sp), nullptr, std::weak_ptr<const void>{});
+    });
+    return out;
+}
+
+}  // namespace
+
+std::vector<Reach<DisplayObject>> frameListenersToReach() {
+    return reach(registry().listeners);
+}
+
+std::vector<Reach<Clip>> clipsToReach() {
+    return reach(registry().clips);
+}
+
 std::vector<std::shared_ptr<DisplayObject>> frameListeners() {
     std::vector<std::shared_ptr<DisplayObject>> out;
     registry().listeners.forEach([&](DisplayObject* o) {

@@ -8,6 +8,7 @@
 #include "rt/clip.h"
 #include "rt/display.h"
 #include "rt/frame_registry.h"
+#include "rt/stage.h"
 #include "rt/timer.h"
 #include "rt/tween.h"
 
@@ -24,11 +25,6 @@ std::int64_t steadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-template <class T>
-std::vector<std::weak_ptr<T>> weakened(const std::vector<std::shared_ptr<T>>& strong) {
-    return {strong.begin(), strong.end()};
 }
 }  // namespace
 
@@ -100,6 +96,15 @@ std::int64_t Loop::nextBusyTime() const {
     return std::max(next, frameTime(i));
 }
 
+void Loop::setStage(Stage* stage) {
+    stage_ = stage;
+    stageLife_ = stage != nullptr ? stage->lifeToken() : std::weak_ptr<const void>{};
+}
+
+void Loop::followDrag() {
+    if (stage_ != nullptr && !stageLife_.expired()) stage_->followDrag();
+}
+
 void Loop::tick() {
     const std::int64_t t = now();
     // A real-time back-end may come late; the grid of frame boundaries stays where it is.
@@ -108,22 +113,28 @@ void Loop::tick() {
 
     // Snapshots are held weakly: whatever a handler destroys on the way is skipped.
     // 1. Every playing clip moves one frame (on the stage or not).
-    std::vector<std::weak_ptr<Clip>> entered;
-    for (auto& weak : weakened(detail::clips())) {
-        auto clip = weak.lock();
-        if (!clip) continue;
+    std::vector<detail::Reach<Clip>> entered;
+    for (auto& reach : detail::clipsToReach()) {
+        std::shared_ptr<Clip> hold;
+        Clip* clip = reach.get(hold);
+        if (clip == nullptr) continue;
         clip->runPendingScript();  // frame 1's script, owed since the clip was made
-        if (clip->advance()) entered.push_back(clip);
+        if (reach.get(hold) != nullptr && clip->advance()) entered.push_back(reach);
     }
+    // The clips may have moved the dragged object's parent.
+    followDrag();
     // 2. The frame event, to every listener.
     Event frameEvent(events::ENTER_FRAME);
-    for (auto& weak : weakened(detail::frameListeners())) {
-        auto object = weak.lock();
-        if (object && object->hasListener(events::ENTER_FRAME)) object->dispatch(frameEvent);
+    for (auto& reach : detail::frameListenersToReach()) {
+        std::shared_ptr<DisplayObject> hold;
+        DisplayObject* object = reach.get(hold);
+        if (object != nullptr && object->hasListener(events::ENTER_FRAME)) object->dispatch(frameEvent);
     }
     // 3. The scripts of the frames just entered, so that a frame's event comes before its script.
-    for (auto& weak : entered)
-        if (auto clip = weak.lock()) clip->runPendingScript();
+    for (auto& reach : entered) {
+        std::shared_ptr<Clip> hold;
+        if (Clip* clip = reach.get(hold)) clip->runPendingScript();
+    }
     // 4. Due timers, then the calls posted before this point.
     timers_->runDue(t);
     auto posted = std::move(posted_);
@@ -132,8 +143,9 @@ void Loop::tick() {
         if (p.hasLife && p.life.expired()) continue;
         guarded("posted call", p.f);
     }
-    // 5. Tweens, 6. drawing.
+    // 5. Tweens (which may move the dragged object's parent), 6. drawing.
     tweens_->step(t);
+    followDrag();
     if (render_) guarded("render", render_);
 }
 

@@ -16,7 +16,7 @@ TEST_F(SoundAssetsTest, NumberZeroAndNoNumberMeanTheDefaultSoundObject) {
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(SoundAssets::getClickSound(), one);
     EXPECT_EQ(SoundAssets::getClickSound(0), one);
-    EXPECT_FALSE(one->samples.empty());
+    EXPECT_FALSE(one->pcm().empty());
 
     auto effect = SoundAssets::getEffectSound(1);
     ASSERT_NE(effect, nullptr);
@@ -32,7 +32,7 @@ TEST_F(SoundAssetsTest, EachNumberKeepsASoundOfItsOwn) {
         ASSERT_NE(SoundAssets::getClickSound(n), nullptr) << n;
         ASSERT_NE(SoundAssets::getEffectSound(n), nullptr) << n;
         for (unsigned m = 1; m < n; ++m) {
-            EXPECT_NE(SoundAssets::getClickSound(n)->samples, SoundAssets::getClickSound(m)->samples)
+            EXPECT_NE(SoundAssets::getClickSound(n)->pcm(), SoundAssets::getClickSound(m)->pcm())
                 << n << m;
         }
     }
@@ -40,9 +40,9 @@ TEST_F(SoundAssetsTest, EachNumberKeepsASoundOfItsOwn) {
     auto nine = SoundAssets::getClickSound(9);
     ASSERT_NE(nine, nullptr);
     EXPECT_NE(nine, SoundAssets::getClickSound(1));
-    EXPECT_EQ(nine->samples, SoundAssets::getClickSound(1)->samples);
+    EXPECT_EQ(nine->pcm(), SoundAssets::getClickSound(1)->pcm());
     EXPECT_EQ(SoundAssets::getClickSound(9), nine);
-    EXPECT_EQ(SoundAssets::getEffectSound(5)->samples, SoundAssets::getEffectSound(1)->samples);
+    EXPECT_EQ(SoundAssets::getEffectSound(5)->pcm(), SoundAssets::getEffectSound(1)->pcm());
 }
 
 TEST_F(SoundAssetsTest, AChangedDefaultCountsFromTheNextRequest) {
@@ -56,7 +56,7 @@ TEST_F(SoundAssetsTest, AChangedDefaultCountsFromTheNextRequest) {
     auto zero = SoundAssets::getClickSound();
     ASSERT_NE(zero, nullptr);
     EXPECT_NE(zero, first);
-    EXPECT_EQ(zero->samples, first->samples);
+    EXPECT_EQ(zero->pcm(), first->pcm());
     EXPECT_EQ(SoundAssets::getClickSound(0), zero);
 }
 

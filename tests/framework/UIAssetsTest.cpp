@@ -25,7 +25,7 @@ TEST_F(UIAssetsTest, SoundsAreSoftMonoPcmAt44100) {
         auto sound = pack->sound(name);
         EXPECT_EQ(sound->sampleRate, 44100);
         int peak = 0;
-        for (auto s : sound->samples) peak = std::max(peak, std::abs(int(s)));
+        for (auto s : sound->pcm()) peak = std::max(peak, std::abs(int(s)));
         // Loud enough to hear, never near full scale: these play under a child's fingers.
         EXPECT_GT(peak, 0.2 * 32767);
         EXPECT_LE(peak, 0.6 * 32767);

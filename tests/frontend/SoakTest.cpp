@@ -46,7 +46,9 @@ std::size_t heapInUse() {
 #ifdef SOAK_UNDER_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // Large buffers (rasters, frames) are mapped on their own, outside the arena.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 
@@ -115,7 +117,9 @@ class SoakTest : public RealRoadTest {
 TEST_F(SoakTest, TwentyRoundsOfTheRoadLeaveNothingBehind) {
     constexpr int ROUNDS = 20;
     // By then every picture the road draws is in the caches (with this seed they last grew in
-    // round 11); the rounds after it are measured.
+    // round 11, by one still picture and two tween sizes); the rounds after it are measured. A
+    // change to the art or the road may move that round: the failure then names the caches'
+    // growth, and SETTLED and ROUNDS move on with it.
     constexpr int SETTLED = 12;
     // A round left behind would be a level's or a mini game's objects: tens of KiB at least.
     // The allocator's own bookkeeping moves by some bytes.

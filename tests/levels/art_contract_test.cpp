@@ -253,13 +253,13 @@ TEST_P(LevelArt, SoundsAreSoftAndTheTrackLoops) {
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(sound->sampleRate, 44100);
         int peak = 0;
-        for (auto s : sound->samples) peak = std::max(peak, std::abs(int(s)));
+        for (auto s : sound->pcm()) peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 0.2 * 32767);
         EXPECT_LE(peak, 0.6 * 32767);
         if (std::string(name) == "sound_bg") {
             EXPECT_GT(sound->durationMs(), 10000);
             // Its end runs into its start without a click.
-            EXPECT_LT(std::abs(int(sound->samples.front()) - int(sound->samples.back())), 0.05 * 32767);
+            EXPECT_LT(std::abs(int(sound->pcm().front()) - int(sound->pcm().back())), 0.05 * 32767);
         } else {
             EXPECT_LT(sound->durationMs(), 1500);
         }

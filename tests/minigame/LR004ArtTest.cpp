@@ -24,7 +24,7 @@ class LR004ArtTest : public ::testing::Test {
     int indexOf(const char* name) const { return screen->indexOf(screen->childByName(name)); }
     static double peakOf(const rt::SoundData& s) {
         int peak = 0;
-        for (auto v : s.samples) peak = std::max(peak, std::abs(int(v)));
+        for (auto v : s.pcm()) peak = std::max(peak, std::abs(int(v)));
         return peak / 32767.0;
     }
 };

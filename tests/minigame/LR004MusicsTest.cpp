@@ -56,7 +56,7 @@ TEST_F(LR004MusicsTest, RegistersItsSoundsAsCopiesEveryTime) {
         auto sound = library.get(name);
         ASSERT_NE(sound, nullptr);
         EXPECT_NE(sound, pack->sound(name));  // a sound object of its own
-        EXPECT_EQ(sound->samples, pack->sound(name)->samples);
+        EXPECT_EQ(sound->pcm(), pack->sound(name)->pcm());
         registered[name] = sound;
     }
     LR004Musics::instance().initMusics();

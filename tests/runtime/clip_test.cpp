@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "rt/clip.h"
+#include "rt/frame_registry.h"
 #include "rt/loop.h"
 #include "rt/stage.h"
 
@@ -173,6 +177,52 @@ TEST_F(Clips, ArtThatJumpsBackAndForthForEverIsStopped) {
     rt::setErrorSink(nullptr);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_FALSE(clip->isPlaying());
+}
+
+// A clip whose building throws gets no destructor: it must never have been registered to play,
+// or the next tick would reach freed memory. A timeline child made before the throw goes too.
+TEST_F(Clips, AClipWhoseBuildingThrowsLeavesNothingToPlay) {
+    class RefusingClip : public Clip {
+      public:
+        RefusingClip() : Clip(frames(3)) { throw std::runtime_error("refused"); }
+    };
+    auto brokenArt = frames(3);
+    rt::TimelineTrack made, broken;
+    made.make = [] { return rt::make<Clip>(frames(2)); };
+    broken.make = []() -> std::shared_ptr<rt::DisplayObject> { throw std::runtime_error("refused"); };
+    brokenArt->tracks = {made, broken};
+    const struct {
+        const char* title;
+        std::function<void()> build;
+    } cases[] = {
+        {"a timeline child cannot be made", [&] { rt::make<Clip>(brokenArt); }},
+        {"the clip class's own constructor throws", [] { rt::make<RefusingClip>(); }},
+        {"on the stack", [&] { Clip onStack(brokenArt); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::size_t before = rt::detail::clipsToReach().size();
+        EXPECT_THROW(c.build(), std::runtime_error);
+        EXPECT_EQ(rt::detail::clipsToReach().size(), before);
+        ticks(2);
+    }
+}
+
+// Nothing needs to be in a shared_ptr to play: a stage on the stack hears the frame event, and
+// a clip on the stack moves, until it is gone.
+TEST_F(Clips, AStageAndAClipOnTheStackPlayLikeSharedOnes) {
+    rt::Stage stage(800, 600);
+    int stageFrames = 0;
+    stage.on(rt::events::ENTER_FRAME, [&](rt::Event&) { ++stageFrames; });
+    std::optional<Clip> clip(std::in_place, frames(4));
+    ticks(2);
+    EXPECT_EQ(stageFrames, 2);
+    EXPECT_EQ(clip->currentFrame(), 3);
+    const std::size_t playing = rt::detail::clipsToReach().size();
+    clip.reset();
+    EXPECT_EQ(rt::detail::clipsToReach().size(), playing - 1);
+    ticks(1);
+    EXPECT_EQ(stageFrames, 3);
 }
 
 // Tracks: "back" on 1-4, "star" on 2-3 and again on 5, "front" on every frame.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,121 @@ TEST(Events, GuardRemovesItsListenersAndSurvivesDeadSources) {
     }
     kept.dispatch("ping");
     EXPECT_EQ(heard, 1);
+}
+
+// An owner that is an event source itself, counting its calls somewhere that outlives it.
+class Owner : public EventSource {
+  public:
+    explicit Owner(int& calls) : calls_(&calls) {}
+    void onPing(Event&) { ++*calls_; }
+
+  private:
+    int* calls_;
+};
+
+TEST(Events, AnOwnersListenerEndsWithTheOwner) {
+    EventSource src;
+    int calls = 0;
+    auto owner = std::make_unique<Owner>(calls);
+    ASSERT_TRUE(src.listen("ping", owner.get(), &Owner::onPing));
+    src.dispatch("ping");
+    owner.reset();  // without unlistening
+    src.dispatch("ping");
+    src.dispatch("ping");
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(src.hasListener("ping")) << "the dead owner's listener stays registered";
+}
+
+TEST(Events, ANewOwnerAtADeadOwnersAddressCanListen) {
+    EventSource src;
+    int firstCalls = 0, secondCalls = 0;
+    alignas(Owner) unsigned char place[sizeof(Owner)];
+    auto* first = new (place) Owner(firstCalls);
+    ASSERT_TRUE(src.listen("ping", first, &Owner::onPing));
+    first->~Owner();
+    auto* second = new (place) Owner(secondCalls);  // the same address, so the same key
+    EXPECT_TRUE(src.listen("ping", second, &Owner::onPing));
+    src.dispatch("ping");
+    EXPECT_EQ(firstCalls + secondCalls, 1);
+    EXPECT_EQ(secondCalls, 1);
+    second->~Owner();
+}
+
+// A listener on the target sends the event it is hearing on to another object (which bubbles
+// to its parent), stopping it before or after that or not at all. The other object hears a
+// fresh event that names it as target; the first delivery goes on with its own target and stops
+// where it was stopped.
+TEST(Events, AnEventSentAgainWhileBeingDeliveredGoesOutAsACopy) {
+    enum class Stop { Before, After, Never };
+    const struct {
+        const char* title;
+        Stop stop;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"stopped before", Stop::Before, {"target", "other", "other's parent", "target again"}},
+        {"stopped after", Stop::After, {"target", "other", "other's parent", "target again"}},
+        {"never stopped", Stop::Never, {"target", "other", "other's parent", "target again", "parent"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto parent = rt::make<rt::Sprite>(), target = rt::make<rt::Sprite>();
+        auto otherParent = rt::make<rt::Sprite>(), other = rt::make<rt::Sprite>();
+        parent->addChild(target);
+        otherParent->addChild(other);
+        std::vector<std::string> heard;
+        target->on("ping", [&](Event& e) {
+            heard.push_back("target");
+            if (c.stop == Stop::Before) e.stopPropagation();
+            other->dispatch(e);
+            if (c.stop == Stop::After) e.stopPropagation();
+        });
+        target->on("ping", [&](Event& e) {
+            heard.push_back("target again");
+            EXPECT_EQ(e.target(), target.get());
+            EXPECT_EQ(e.currentTarget(), target.get());
+        });
+        other->on("ping", [&](Event& e) {
+            heard.push_back("other");
+            EXPECT_EQ(e.target(), other.get());
+            EXPECT_FALSE(e.propagationStopped());
+        });
+        otherParent->on("ping", [&](Event& e) {
+            heard.push_back("other's parent");
+            EXPECT_EQ(e.target(), other.get());
+            EXPECT_EQ(e.currentTarget(), otherParent.get());
+        });
+        parent->on("ping", [&](Event& e) {
+            heard.push_back("parent");
+            EXPECT_EQ(e.target(), target.get());
+        });
+        Event e("ping", true);
+        target->dispatch(e);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(e.target(), target.get());
+    }
+}
+
+// An event class that does not clone itself would arrive cut down to a plain Event.
+class Uncloned : public Event {
+  public:
+    Uncloned() : Event("ping") {}
+};
+
+TEST(Events, AnEventThatCannotCloneItselfIsNotSentAgainWhileBeingDelivered) {
+    EventSource src, other;
+    std::vector<std::string> errors;
+    rt::setErrorSink([&](const std::string&, const std::string& m) { errors.push_back(m); });
+    int otherHeard = 0;
+    other.on("ping", [&](Event&) { ++otherHeard; });
+    src.on("ping", [&](Event& e) { other.dispatch(e); });
+    Uncloned e;
+    src.dispatch(e);
+    rt::setErrorSink(nullptr);
+    EXPECT_EQ(otherHeard, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot clone itself"), std::string::npos) << errors[0];
+    other.dispatch(e);  // once delivered, it may go out again as it is
+    EXPECT_EQ(otherHeard, 1);
 }
 
 // The process-wide counts a long run compares: a listener counts while registered (however it

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "rt/clip.h"
 #include "rt/display.h"
+#include "rt/loop.h"
 #include "rt/stage.h"
+#include "rt/tween.h"
 #include "runtime/scene_helpers.h"
 
 namespace {
@@ -328,6 +331,63 @@ TEST_F(Drag, PositionIsCurrentWhenMoveListenersRunAndMovesGoToTheDraggedObject) 
     EXPECT_EQ(target, "tool");
     EXPECT_EQ(seenAt, (Point{tool->x(), tool->y()}));
     EXPECT_EQ(tool->localToStage({5, 5}), onNothing);
+}
+
+// The pointer holds still while the dragged object's parent moves, by a tween or by the timeline
+// of the clip holding it: at every tick the frame handler finds the object where the pointer
+// says, and so does what is drawn after the tick.
+TEST_F(Drag, FollowsAtEveryTickWhileItsParentMovesUnderAStillPointer) {
+    const struct {
+        const char* title;
+        std::function<void(rt::Loop&)> move;
+    } cases[] = {
+        {"a tween slides and turns the parent",
+         [this](rt::Loop& loop) {
+             loop.tweens().to(*parent, 0.5, {{rt::Prop::X, 300}, {rt::Prop::Rotation, 90}});
+         }},
+        {"the timeline of the clip holding the parent slides it",
+         [this](rt::Loop&) {
+             auto art = std::make_shared<rt::Timeline>();
+             art->frameCount = 15;
+             rt::TimelineTrack track;
+             track.make = [held = parent] { return held; };
+             const rt::Placement from{.x = 100, .y = 100, .scaleX = 2, .scaleY = 2}, to{.x = 300, .y = 50};
+             track.spans = {{1, 15, from, to, true, rt::Ease::Linear}};
+             art->tracks = {track};
+             stage->addChild(rt::make<rt::Clip>(art));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        parent->setPosition(100, 100);
+        parent->setRotation(0);
+        tool->setPosition(10, 10);
+        rt::Loop loop;
+        loop.setStage(stage.get());
+        c.move(loop);
+        stage->pointerDown({130, 130});  // 5 parent units right and below the tool's origin
+        stage->startDrag(*tool);
+        std::vector<Point> inHandler, afterTick;
+        const auto key = stage->on(ev::ENTER_FRAME, [&](rt::Event&) {
+            inHandler.push_back(tool->localToStage({5, 5}));
+        });
+        for (int i = 0; i < 20; ++i) {
+            loop.step();
+            afterTick.push_back(tool->localToStage({5, 5}));
+        }
+        stage->removeListener(ev::ENTER_FRAME, key);
+        stage->pointerUp({130, 130});
+        stage->stopDrag();
+        ASSERT_EQ(inHandler.size(), 20u);
+        for (std::size_t i = 0; i < 20; ++i) {
+            SCOPED_TRACE("tick " + std::to_string(i + 1));
+            EXPECT_NEAR(inHandler[i].x, 130, 1e-9);
+            EXPECT_NEAR(inHandler[i].y, 130, 1e-9);
+            EXPECT_NEAR(afterTick[i].x, 130, 1e-9);
+            EXPECT_NEAR(afterTick[i].y, 130, 1e-9);
+        }
+        EXPECT_NE(parent->x(), 100) << "the parent did not move";
+    }
 }
 
 TEST_F(Drag, FollowsAfterTheReleaseUntilStoppedAndOnlyOneAtATime) {

@@ -1,7 +1,9 @@
 #pragma once
 // Art packs: a module's symbols, pictures and sounds, read from one packed file (a zip holding
 // library.json and the files it names). Everything is checked when the pack is opened, so a bad
-// pack fails there with an ArtError and never later, in the middle of a scene.
+// pack fails there with an ArtError. Graphics and music are only checked as far as their headers
+// then and read whole when first drawn or played; damage found only then is reported (naming the
+// pack and symbol) and shows nothing or plays silence, never stopping a scene.
 #include <map>
 #include <memory>
 #include <stdexcept>

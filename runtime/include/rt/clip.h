@@ -59,6 +59,8 @@ struct Timeline {
     std::map<int, std::vector<FrameAction>> actions;
 };
 
+// A clip plays once it is whole (a clip whose building throws never plays), whether it is in a
+// shared_ptr or not (one on the stack plays too, reached through its life token).
 class Clip : public Sprite {
   public:
     // A clip without a timeline has one empty frame.

@@ -1,7 +1,9 @@
 #pragma once
 // The display tree: objects with a transform, containers that own their children, and the leaf
-// kinds (shapes drawn by code, bitmaps, text fields). Every display object lives in a shared_ptr
-// (make them with rt::make<T>(...)); the tree owns its children, everything else holds them weakly.
+// kinds (shapes drawn by code, bitmaps, text fields). Display objects live in a shared_ptr (make
+// them with rt::make<T>(...)); the tree owns its children, everything else holds them weakly. A
+// root made without one (a stage or a clip on the stack) works as well: it gets its frames and
+// frame events, reached through its life token; only a tree's children must be shared.
 #include <cstdint>
 #include <memory>
 #include <string>

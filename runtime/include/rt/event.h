@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -55,6 +56,7 @@ class Event {
     bool stopped_ = false;
     bool stoppedNow_ = false;
     bool prevented_ = false;
+    bool delivering_ = false;
 };
 
 // The identity of a listener, so that adding it twice changes nothing and removing finds it:
@@ -97,14 +99,23 @@ class EventSource {
     bool addListener(const std::string& type, ListenerKey key, Handler handler, int priority = 0);
     // Adds a listener under a fresh key and returns the key for removal.
     ListenerKey on(const std::string& type, Handler handler, int priority = 0);
+    // As above, for a listener that ends with its owner: once ownerLife expires the handler is
+    // never called again, the entry goes away, and the key is free for a new owner.
+    bool addListener(const std::string& type, ListenerKey key, Handler handler, int priority,
+                     std::weak_ptr<const void> ownerLife);
+    // Calls obj's member for each event of this type. When obj is an event source itself, the
+    // listener ends with it (it is never called once obj is destroyed); any other obj must be
+    // unlistened before it dies.
     template <class T, class E = Event>
     bool listen(const std::string& type, T* obj, void (T::*member)(E&), int priority = 0) {
-        return addListener(
-            type, ListenerKey::of(obj, member),
-            [obj, member](Event& e) {
-                if (auto* typed = dynamic_cast<E*>(&e)) (obj->*member)(*typed);
-            },
-            priority);
+        Handler call = [obj, member](Event& e) {
+            if (auto* typed = dynamic_cast<E*>(&e)) (obj->*member)(*typed);
+        };
+        const ListenerKey key = ListenerKey::of(obj, member);
+        if constexpr (std::is_base_of_v<EventSource, T>)
+            return addListener(type, key, std::move(call), priority, obj->lifeToken());
+        else
+            return addListener(type, key, std::move(call), priority);
     }
     bool removeListener(const std::string& type, ListenerKey key);
     template <class T, class E = Event>
@@ -117,7 +128,9 @@ class EventSource {
 
     // Delivers the event at this object, then (if it bubbles) at every object of the parent path.
     // Each listener runs guarded: an exception is reported and the delivery goes on.
-    // Returns false when a listener prevented the default.
+    // Returns false when a listener prevented the default. An event still being delivered is not
+    // disturbed: a fresh clone() of it goes out instead (an event class that does not clone
+    // itself is refused with std::logic_error).
     bool dispatch(Event& event);
     bool dispatch(Event&& event) { return dispatch(static_cast<Event&>(event)); }
     // Shorthand: dispatch a plain event of this type.
@@ -152,7 +165,10 @@ class EventSource {
         int priority;
         std::uint64_t serial;
         bool removed = false;
+        bool mortal = false;  // ends with ownerLife
+        std::weak_ptr<const void> ownerLife;
         Counted counted{};
+        bool ownerGone() const { return mortal && ownerLife.expired(); }
     };
     void deliver(Event& event, std::uint64_t serialLimit);
     std::unordered_map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;

@@ -1,7 +1,8 @@
 #pragma once
-// One clock and the frame loop. Each tick: advance every playing clip one frame, send the frame
-// event to every listener (on the stage or not), run the scripts of the frames just entered,
-// run due timers and posted calls, step tweens, then draw.
+// One clock and the frame loop. Each tick: advance every playing clip one frame, put the stage's
+// dragged object under the pointer, send the frame event to every listener (on the stage or not),
+// run the scripts of the frames just entered, run due timers and posted calls, step tweens, put
+// the drag under the pointer again, then draw.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,8 +62,9 @@ class Loop {
     void setFrameRate(double fps);
     std::int64_t frameCount() const { return frames_; }
 
-    // The stage drawn after each tick (optional).
-    void setStage(Stage* stage) { stage_ = stage; }
+    // The stage drawn after each tick (optional); its drag follows the pointer at every tick,
+    // since the dragged object's parent may move while the pointer holds still.
+    void setStage(Stage* stage);
     Stage* stage() const { return stage_; }
     void setRenderer(std::function<void()> render) { render_ = std::move(render); }
 
@@ -92,6 +94,7 @@ class Loop {
 
   private:
     std::int64_t frameTime(std::int64_t index) const;
+    void followDrag();
     std::shared_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
     double frameRate_;
@@ -99,6 +102,7 @@ class Loop {
     std::int64_t nextFrameIndex_ = 1;
     std::int64_t frameBase_ = 0;  // time of frame index 0 of the current frame rate
     Stage* stage_ = nullptr;
+    std::weak_ptr<const void> stageLife_;
     std::function<void()> render_;
     struct Posted {
         std::function<void()> f;

@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL_mixer: one-shot effects and loops on mixer channels, each channel's volume
-// changeable while it plays. Only one can be open at a time (the mixer is process-wide).
+// changeable while it plays; music kept as Ogg Vorbis and looped is streamed instead. Only one can be open at
+// a time (the mixer is process-wide).
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ class SdlAudio : public AudioBackend {
 
   private:
     explicit SdlAudio(std::shared_ptr<State> state);
+    // A long loop streamed by the mixer's music player; nullptr when it is not one or the
+    // player is busy (the sound then plays as a decoded chunk).
+    std::shared_ptr<SoundChannel> stream(const std::shared_ptr<const SoundData>& sound, int loops,
+                                         double volume);
     std::shared_ptr<State> state_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Sounds and the audio back-end. Sounds are decoded PCM; a back-end plays them on channels.
+// Sounds and the audio back-end. A back-end plays a sound's PCM on channels.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,10 +13,28 @@ struct SoundData {
     std::string name;
     int sampleRate = 44100;
     int channels = 2;
-    std::vector<std::int16_t> samples;  // interleaved
-    double durationMs() const {
-        return channels > 0 && sampleRate > 0 ? 1000.0 * double(samples.size()) / channels / sampleRate : 0;
-    }
+    std::vector<std::int16_t> samples;  // interleaved PCM of a sound made whole
+
+    // A sound kept compressed until it is first played: its length comes from the stream's
+    // header, so a back-end can time it without decoding it.
+    using Decoder = std::function<std::vector<std::int16_t>()>;
+    static std::shared_ptr<SoundData> deferred(std::string name, int sampleRate, int channels,
+                                               std::size_t frames, Decoder decode);
+    // The Ogg Vorbis stream a deferred sound decodes from, which a back-end may stream instead.
+    std::shared_ptr<const std::string> oggVorbis;
+
+    // The interleaved PCM: samples, or a deferred sound's, decoded at the first call. A decoding
+    // that fails is reported and gives silence of the stated length.
+    const std::vector<std::int16_t>& pcm() const;
+    bool decoded() const { return !decode_; }  // whole, or deferred and played once
+    std::size_t frames() const;
+    double durationMs() const;
+
+  private:
+    bool deferred_ = false;
+    std::size_t statedFrames_ = 0;
+    mutable Decoder decode_;
+    mutable std::vector<std::int16_t> decoded_;
 };
 
 // Decodes a RIFF WAVE file (PCM 8/16 bit, mono or stereo). Throws std::runtime_error naming the
@@ -25,6 +44,10 @@ std::shared_ptr<const SoundData> decodeWav(const std::string& bytes, const std::
 // Decodes an Ogg Vorbis stream (mono or stereo) to 16-bit PCM, as long as the stream says it is.
 // Throws std::runtime_error naming the problem when the data is not such a stream.
 std::shared_ptr<const SoundData> decodeOggVorbis(const std::string& bytes, const std::string& name);
+// Checks an Ogg Vorbis stream's headers and length now (throwing as decodeOggVorbis does) and
+// decodes it when first played; a later failure is reported as coming from `where`.
+std::shared_ptr<const SoundData> openOggVorbis(std::shared_ptr<const std::string> bytes,
+                                               const std::string& name, const std::string& where);
 
 class SoundChannel {
   public:

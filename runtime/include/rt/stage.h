@@ -24,6 +24,7 @@ class PointerEvent : public Event {
     Point stagePoint_;
 };
 
+// A stage need not be in a shared_ptr: one on the stack gets its frame events like any other.
 class Stage : public Container {
   public:
     // The design area in stage units (the back-end stretches it to the screen).
@@ -50,9 +51,11 @@ class Stage : public Container {
     void startDrag(DisplayObject& object, bool lockCenter = false);
     void stopDrag();
     DisplayObject* dragged() const;
+    // Puts the dragged object under the pointer again, in its parent's space as it is now (the
+    // loop does this every tick: the parent may move while the pointer holds still).
+    void followDrag();
 
   private:
-    void followDrag();
     double designWidth_, designHeight_;
     Point pointer_;
     bool down_ = false;

@@ -114,7 +114,8 @@ TEST_F(IOTest, ChangedOrMovedEntriesAreRejected) {
     };
     ValueRecord changed = original;
     Bytes bytes = changed["__tallomir__a"].asBytes();
-    bytes.back() ^= 1;
+    ASSERT_GE(bytes.size(), 1u);
+    bytes[bytes.size() - 1] ^= 1;
     changed["__tallomir__a"] = bytes;
     ValueRecord swapped = original;
     swapped["__tallomir__a"] = original["__tallomir__b"];

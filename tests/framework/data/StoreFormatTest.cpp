@@ -77,9 +77,9 @@ namespace {
 
 // One list of n nulls, each null a single byte.
 Bytes listOfNulls(std::size_t n) {
-    Bytes b{'l', static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-            static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
-    b.resize(b.size() + n, 'n');
+    Bytes b(5 + n, 'n');
+    b[0] = 'l';
+    for (int i = 0; i < 4; ++i) b[1 + i] = static_cast<std::uint8_t>(n >> (8 * i));
     return b;
 }
 

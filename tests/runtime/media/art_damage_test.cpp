@@ -10,6 +10,12 @@
 
 #include "art_test_support.h"
 #include "rt/art_pack.h"
+#include "rt/event.h"
+#include "rt/render.h"
+#include "rt/stage.h"
+#include "rt/vector_graphic.h"
+// To see when a graphic is parsed.
+#include "../../../runtime/media/vector_graphic_document.h"
 
 namespace {
 
@@ -234,6 +240,53 @@ TEST(DamagedPack, AnyOneEditOfTheLibraryOpensOrIsRefused) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(opened, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A graphic whose root is whole but whose inside is damaged opens (only its root is read then);
+// its first drawing and its first pick report the damage once, naming the pack, the symbol and
+// the file, and it shows nothing and is never hit.
+TEST(DamagedPack, AGraphicDamagedInsideShowsNothingAndSaysWhere) {
+    Files files = goodPack();
+    files["box.svg"] =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'><rect width='20' <<< "
+        "height='10'/></svg>";
+    std::vector<std::string> errors;
+    rt::setErrorSink([&](const std::string& where, const std::string& message) {
+        errors.push_back(where + ": " + message);
+    });
+    auto pack = rt::ArtPack::fromMemory(arttest::zipOf(files), "damaged.pack");
+    auto stage = rt::make<rt::Stage>(60, 40);
+    auto box = pack->create("Box_C");
+    stage->addChild(box);
+    auto* lid = box->as<rt::Container>()->childAs<rt::VectorGraphic>("lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(lid->contentBounds(), (rt::Rect{-10, -5, 20, 10}));  // from the root, unparsed
+    EXPECT_TRUE(errors.empty());
+
+    const auto image = rt::drawToImage(*stage, 60, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(image->pixels[std::size_t(y) * 60 + x] >> 24, 0u);
+    EXPECT_EQ(stage->objectUnder({2, 2}), stage.get());
+    rt::setErrorSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    for (const char* named : {"damaged.pack", "Box_C", "box.svg", "broken"})
+        EXPECT_NE(errors[0].find(named), std::string::npos) << errors[0];
+}
+
+// Opening a pack reads every graphic's root, not the graphic: each is parsed when first drawn.
+TEST(FolderPack, GraphicsAreParsedWhenFirstDrawn) {
+    auto pack = rt::ArtPack::fromMemory(arttest::zipOf(goodPack()), "good.pack");
+    auto box = pack->create("Box_C");
+    auto* lid = box->as<rt::Container>()->childAs<rt::VectorGraphic>("lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_FALSE(lid->document()->parsed());
+    const auto image = rt::drawToImage(*box, 40, 20, rt::Matrix::translation(10, 5));
+    EXPECT_TRUE(lid->document()->parsed());
+    EXPECT_EQ(image->pixels[std::size_t(5) * 40 + 10] >> 24, 0xFFu);  // the box is drawn
 }
 
 }  // namespace

@@ -195,6 +195,19 @@ TEST(CraftedPack, PicturesAreRefusedFromTheirHeaderBeforeTheirPixelsAreMade) {
     }
 }
 
+TEST(CraftedPack, ASoundStatingHoursIsRefusedBeforeItsSamplesAreMade) {
+    const std::string tune = arttest::readBytes(arttest::testPack("tune.ogg"));
+    // Just under an hour of mono: 330 MiB of samples once played, which the decoder alone allows.
+    const std::string lying = crafted::oggStating(tune, 170'000'000);
+    Refusal r = refusalOf(
+        arttest::zipOf(
+            {{"library.json", R"({"format": 1, "symbols": {}, "sounds": {"Tune": {"ogg": "t.ogg"}}})"},
+             {"t.ogg", lying}}),
+        64 * MiB);
+    EXPECT_EQ(r.field, "sounds.Tune.ogg");
+    EXPECT_NE(r.problem.find("past the 128 MiB of samples a pack may hold"), std::string::npos) << r.problem;
+}
+
 TEST(CraftedPack, ACraftedPictureWithinBoundsStillOpens) {
     auto pack = rt::ArtPack::fromMemory(
         arttest::zipOf({{"library.json", bitmapLibrary(1)}, {"p0.png", crafted::pngOfZeros(64, 32)}}),

@@ -183,15 +183,15 @@ TEST_F(ScenePack, SoundsAreDecodedPcmAndTheLoopIsExact) {
     auto bg = pack().sound("Fixture_bg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->channels, 1);
-    EXPECT_EQ(bg->samples.size(), 44100u);  // eight beats at 480 a minute
+    EXPECT_EQ(bg->pcm().size(), 44100u);  // eight beats at 480 a minute
     int peak = 0;
-    for (auto s : bg->samples) peak = std::max(peak, std::abs(int(s)));
+    for (auto s : bg->pcm()) peak = std::max(peak, std::abs(int(s)));
     EXPECT_NEAR(peak, 0.4 * 32767, 0.01 * 32767);  // within what the lossy coding moves it
     // Across the seam the wave moves no more than it does between neighbours elsewhere.
     int steepest = 0;
-    for (std::size_t i = 1; i < bg->samples.size(); ++i)
-        steepest = std::max(steepest, std::abs(bg->samples[i] - bg->samples[i - 1]));
-    EXPECT_LE(std::abs(bg->samples.front() - bg->samples.back()), steepest);
+    for (std::size_t i = 1; i < bg->pcm().size(); ++i)
+        steepest = std::max(steepest, std::abs(bg->pcm()[i] - bg->pcm()[i - 1]));
+    EXPECT_LE(std::abs(bg->pcm().front() - bg->pcm().back()), steepest);
 
     EXPECT_EQ(pack().sound("Nope"), nullptr);
     rt::SoundLibrary library;
@@ -231,7 +231,7 @@ TEST(ArtPackParams, OneSourceServesTwoModules) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "再见，小朋友！");
     // What no placeholder touches is the same in both.
-    EXPECT_EQ(one->sound("Fixture_bg")->samples, two->sound("Fixture_bg")->samples);
+    EXPECT_EQ(one->sound("Fixture_bg")->pcm(), two->sound("Fixture_bg")->pcm());
 }
 
 TEST(ArtPackFiles, MissingFileIsAnArtError) {

@@ -155,6 +155,22 @@ inline std::string pngOfZeros(std::uint32_t w, std::uint32_t h) {
     return png;
 }
 
+// The Ogg stream with its last page claiming that the stream ends at `frames` (libvorbisfile takes
+// a stream's length from there), its checksum made right again.
+inline std::string oggStating(std::string ogg, std::uint64_t frames) {
+    const std::size_t page = ogg.rfind("OggS");
+    if (page == std::string::npos || ogg.size() < page + 27) throw std::runtime_error("not an Ogg stream");
+    for (int i = 0; i < 8; ++i) ogg[page + 6 + i] = char((frames >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = 0;
+    std::uint32_t crc = 0;  // Ogg's own: polynomial 0x04c11db7, not reflected
+    for (std::size_t i = page; i < ogg.size(); ++i) {
+        crc ^= std::uint32_t(static_cast<unsigned char>(ogg[i])) << 24;
+        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? crc << 1 ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = char((crc >> (8 * i)) & 0xff);
+    return ogg;
+}
+
 // The growth of this process's resident memory at its peak while f runs, in bytes; nullopt when
 // the kernel does not let the peak be reset.
 inline std::optional<std::uint64_t> peakGrowth(const std::function<void()>& f) {

@@ -184,3 +184,38 @@ TEST(RedrawRegions, NothingIsDrawnWhileNothingChanges) {
     game.composeFrame();
     EXPECT_EQ(game.composeFrame().framesDrawn(), hidden);
 }
+
+// A picture that spins is drawn faster while it turns; once it rests, the next frames bring
+// back exactly what a picture resting at that turn looks like.
+TEST(RedrawRegions, ASpinThatStopsEndsInTheRestingPicture) {
+    auto place = [](rt::Stage& stage) {
+        auto blade = rt::make<rt::VectorGraphic>(kBlade, Point{40, 15});
+        blade->setPosition(150, 200);
+        blade->setScale(1.5);
+        stage.addChild(blade);
+        return blade;
+    };
+    rt::Image resting;
+    {
+        rt::Headless still{{.designWidth = 375, .designHeight = 512}};
+        place(still.stage())->setRotation(95);
+        for (int i = 0; i < 4; ++i) {
+            still.step();
+            still.composeFrame();
+        }
+        resting = still.composeFrame().image();
+    }
+    rt::Headless game{{.designWidth = 375, .designHeight = 512}};
+    auto blade = place(game.stage());
+    for (int i = 0; i < 10; ++i) {
+        blade->setRotation(i * 10 + 5);
+        game.step();
+        game.composeFrame();
+    }
+    for (int i = 0; i < 3; ++i) {
+        game.step();
+        game.composeFrame();
+    }
+    const redraw_check::Difference d = redraw_check::compare(game.composeFrame().image(), resting);
+    EXPECT_EQ(d.pixels + d.oneShade, 0) << "first at (" << d.firstX << ", " << d.firstY << ")";
+}

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "art_test_support.h"
 #include "media_test_support.h"
 #include "rt/sdl_audio.h"
 
@@ -104,4 +105,50 @@ TEST(SdlAudio, WithoutADeviceTheGameRunsSilent) {
     ASSERT_NE(silent, nullptr);
     EXPECT_NE(rt::audio().play(longSound(), 1, 1), nullptr);
     rt::setAudio(nullptr);
+}
+
+// Music kept as Ogg Vorbis and looped until stopped is streamed by the mixer's music player, so
+// starting it decodes nothing; a second loop while the player is busy, or the same music played
+// once, plays as a decoded chunk. Stopping, the volume and stopping everything reach the player.
+TEST(SdlAudio, StreamsLoopedMusicWithoutDecodingIt) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    std::string problem;
+    auto audio = rt::SdlAudio::open(&problem);
+    ASSERT_NE(audio, nullptr) << problem;
+    auto bytes = std::make_shared<const std::string>(arttest::readBytes(arttest::testPack("tune.ogg")));
+    auto music = rt::openOggVorbis(bytes, "music", "test");
+    auto other = rt::openOggVorbis(bytes, "other", "test");
+    auto once = rt::openOggVorbis(bytes, "once", "test");
+
+    auto looping = audio->play(music, rt::LOOP_UNTIL_STOPPED, 0.5);
+    ASSERT_NE(looping, nullptr);
+    EXPECT_TRUE(looping->playing());
+    EXPECT_FALSE(music->decoded());
+    looping->setVolume(0.25);
+    EXPECT_DOUBLE_EQ(looping->volume(), 0.25);
+
+    auto second = audio->play(other, rt::LOOP_UNTIL_STOPPED, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(other->decoded());
+    auto effect = audio->play(once, 1, 1);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(once->decoded());
+    EXPECT_TRUE(looping->playing() && second->playing() && effect->playing());
+
+    looping->stop();
+    EXPECT_FALSE(looping->playing());
+    EXPECT_TRUE(second->playing());
+    // The player is free again: the next loop streams, and the old handle cannot stop it.
+    auto again = audio->play(music, rt::LOOP_UNTIL_STOPPED, 1);
+    ASSERT_NE(again, nullptr);
+    looping->stop();
+    EXPECT_TRUE(again->playing());
+    EXPECT_FALSE(music->decoded());
+
+    audio->stopAll();
+    EXPECT_FALSE(again->playing());
+    EXPECT_FALSE(second->playing());
+    audio.reset();
+    EXPECT_FALSE(again->playing());
+    again->stop();
 }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "art_test_support.h"
+#include "rt/event.h"
 #include "rt/sound.h"
 
 namespace {
@@ -66,6 +69,71 @@ TEST(DecodeOggVorbis, DamagedPagesLeaveAShorterSound) {
         damaged[i] = char(~damaged[i]);
     auto sound = rt::decodeOggVorbis(damaged, "tune");
     EXPECT_LT(sound->durationMs(), 2500.0);
+}
+
+// A pack's Ogg Vorbis is only checked when opened: its length is known at once (the headless
+// back-end times it), and its samples come at the first play, the same as decoding it whole.
+TEST(OpenOggVorbis, KnowsTheLengthAtOnceAndDecodesAtTheFirstPlay) {
+    auto bytes = std::make_shared<const std::string>(tuneOgg());
+    auto sound = rt::openOggVorbis(bytes, "tune", "art pack \"p\"");
+    EXPECT_FALSE(sound->decoded());
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_DOUBLE_EQ(sound->durationMs(), 2500.0);
+    rt::RecordingAudio audio;
+    audio.play(sound, 1, 1);
+    EXPECT_FALSE(sound->decoded());  // timing a sound does not need its samples
+    EXPECT_EQ(sound->pcm(), rt::decodeOggVorbis(tuneOgg(), "tune")->pcm());
+    EXPECT_TRUE(sound->decoded());
+}
+
+// Headers that are refused when the pack opens are refused by the deferred opening too; damage
+// further in gives a shorter stated length, and the first play keeps to it.
+TEST(OpenOggVorbis, DamageIsRefusedAtOpenOrKeepsToTheStatedLength) {
+    EXPECT_THROW(rt::openOggVorbis(std::make_shared<const std::string>(tuneOgg().substr(0, 60)), "t", "p"),
+                 std::runtime_error);
+    const std::string good = tuneOgg();
+    const std::string damages[] = {good.substr(0, good.size() / 2),
+                                   good.substr(0, 4000) + good.substr(good.size() / 2)};
+    for (const auto& bytes : damages) {
+        auto sound = rt::openOggVorbis(std::make_shared<const std::string>(bytes), "t", "p");
+        EXPECT_LT(sound->durationMs(), 2500.0);
+        EXPECT_EQ(sound->pcm().size(), sound->frames() * std::size_t(sound->channels));
+    }
+}
+
+// A decoding that fails at the first play is reported with its reason and plays silence of the
+// length the back-ends were told, never a crash.
+TEST(DeferredSound, AFailedDecodingIsReportedAndSilent) {
+    std::vector<std::string> errors;
+    rt::setErrorSink([&](const std::string& where, const std::string& message) {
+        errors.push_back(where + ": " + message);
+    });
+    const struct {
+        const char* title;
+        rt::SoundData::Decoder decode;
+        std::size_t reported;
+    } cases[] = {
+        {"throws",
+         []() -> std::vector<std::int16_t> {
+             throw std::runtime_error("art pack \"level.pack\": sound \"Music_X\": the stream is damaged");
+         },
+         1},
+        {"comes out short", [] { return std::vector<std::int16_t>(10, 7); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        errors.clear();
+        auto sound = rt::SoundData::deferred("Music_X", 1000, 2, 50, c.decode);
+        EXPECT_DOUBLE_EQ(sound->durationMs(), 50.0);
+        EXPECT_EQ(sound->pcm().size(), 100u);
+        EXPECT_EQ(sound->pcm().back(), 0);
+        EXPECT_DOUBLE_EQ(sound->durationMs(), 50.0);
+        ASSERT_EQ(errors.size(), c.reported);
+        if (c.reported) {
+            EXPECT_NE(errors[0].find("Music_X"), std::string::npos) << errors[0];
+        }
+    }
+    rt::setErrorSink(nullptr);
 }
 
 }  // namespace

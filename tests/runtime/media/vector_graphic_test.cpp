@@ -7,6 +7,8 @@
 #include "rt/render.h"
 #include "rt/stage.h"
 #include "rt/vector_graphic.h"
+// The document behind a graphic, to see when its picking raster is made.
+#include "../../../runtime/media/vector_graphic_document.h"
 
 using namespace mediatest;
 using rt::Point;
@@ -89,6 +91,23 @@ TEST(VectorGraphic, PointerHitsFollowTheDrawnPixelsWhateverTheAlpha) {
     }
 }
 
+// A pack holds many more graphics than a scene shows or a child touches: the raster that picks
+// is drawn only when a pick first lands on the graphic, and picks the same as ever.
+TEST(VectorGraphic, ThePickingRasterIsDrawnWhenAPickFirstLandsOnTheGraphic) {
+    auto stage = rt::make<rt::Stage>(200, 200);
+    auto doc = rt::VectorGraphic::parse(kRingSvg);
+    auto* ring = stage->add(rt::make<rt::Sprite>());
+    ring->add(rt::make<rt::VectorGraphic>(doc, Point{20, 20}));
+    ring->setPosition(50, 50);
+    EXPECT_FALSE(doc->coverageDrawn());
+    EXPECT_EQ(doc->coverageBytes(), std::size_t(40 * 40));  // what it will hold, counted at load
+    EXPECT_EQ(stage->objectUnder({150, 150}), stage.get());
+    EXPECT_FALSE(doc->coverageDrawn());
+    EXPECT_EQ(stage->objectUnder({50, 50}), stage.get());  // the ring's hole
+    EXPECT_TRUE(doc->coverageDrawn());
+    EXPECT_EQ(stage->objectUnder({50 - 17, 50}), ring);
+}
+
 TEST(VectorGraphic, StillFramesReuseTheirRastersAndChangingScalesStayFew) {
     rt::clearRenderCaches();
     auto doc = rt::VectorGraphic::parse(boxSvg(400, 400, "#3050d0"));
@@ -168,8 +187,8 @@ TEST(RenderCache, BudgetFollowsTheScreenWithinItsBounds) {
         int w, h;
         std::size_t budget;
     };
-    for (const Case& c :
-         {Case{750, 1024, 16 * 750 * 1024 * 4}, Case{100, 100, 32 * MiB}, Case{4000, 3000, 256 * MiB}}) {
+    for (const Case& c : {Case{1536, 2048, 8 * 1536 * 2048 * 4}, Case{750, 1024, 32 * MiB},
+                          Case{100, 100, 32 * MiB}, Case{6000, 4000, 256 * MiB}}) {
         rt::fitRenderCacheToScreen(c.w, c.h);
         EXPECT_EQ(rt::renderCacheBudget(), c.budget) << c.w << "x" << c.h;
     }

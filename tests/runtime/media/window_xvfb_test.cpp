@@ -132,11 +132,11 @@ std::string output(const std::vector<std::string>& argv, const std::vector<std::
 
 TEST(GameWindow, OpensTakesAClickAndCloses) {
 #ifndef GAME_EXECUTABLE
-    GTEST_SKIP() << "built without the game program (tools/game)";
+    FAIL() << "built without the game program (tools/game)";
 #else
     const std::string xvfb = onPath("Xvfb"), xdotool = onPath("xdotool"), timeout = onPath("timeout");
     if (xvfb.empty() || xdotool.empty() || timeout.empty())
-        GTEST_SKIP() << "Xvfb, xdotool or timeout is not installed";
+        FAIL() << "Xvfb, xdotool or timeout is not installed (scripts/setup installs them)";
 
     // A display of our own: Xvfb picks a free number and tells it through the pipe.
     int displayPipe[2];
