@@ -31,6 +31,12 @@ named() { echo "(^|/)$1\$"; }
 
 step() { echo "- [$SECONDS s] $*"; }
 
+# banner_shows: the host's last word on the banner was to show it (in its strip below the game).
+banner_shows() {
+  grep TALLOMIR_SET_BANNER_AD_VISIBLE "$player_events" | tail -n1 | grep -q '"visible":true' ||
+    player_fail "the banner is not showing"
+}
+
 # wait_frame SECONDS NAME CONDITION: waits until the clip's frame satisfies the awk CONDITION.
 wait_frame() { player_await "$1" "$(named "$2")" "\$7 $3" >/dev/null || exit 1; }
 
@@ -105,6 +111,7 @@ player_tap "$(named startBtn)" 10 >/dev/null
 player_heard 3 '"visible":true'
 
 step "level select: the link button opens its address"
+banner_shows
 player_mark
 player_tap "$(named linkBtn)" 10 >/dev/null
 player_heard 3 umg_click
@@ -143,6 +150,7 @@ wait_frame 3 clothes "== ${outfit#mc}"
 close_embedded_ad
 
 step "food bar: every food on each page answers a press at its centre"
+banner_shows
 player_tap "$(named tool2)" 5 >/dev/null
 player_await 5 "tools/tool1\$" >/dev/null
 # Paging: the arrow on the right side of the bar goes on, the one on the left goes back.
@@ -207,6 +215,7 @@ player_tap "$(named nextBtn)" 5 >/dev/null
 player_await 8 "$(named tool4)" >/dev/null
 
 step "scene two: each care tool"
+banner_shows
 for tool in tool4 tool5 tool6; do treat_all "$tool"; done
 take_badge "$(named tool7)" "tool7/getfree_mc$"
 # Its spot comes back once treated; the bone panel drops in.
@@ -219,6 +228,7 @@ player_tap "$(named nextBtn)" 8 >/dev/null
 player_await 8 "$(named tool8)" >/dev/null
 
 step "scene three: each care tool"
+banner_shows
 player_tap "$(named tool8)" 5 >/dev/null
 treat_all tool11
 treat_all tool12
@@ -244,6 +254,8 @@ sleep 1
 blocks() {
   player_shown | awk -F'\t' '$1 ~ /StorageMc\/(leftBlock|rightBlock)$/ && $6 == 1'
 }
+# The prompt gave the banner back as it closed.
+banner_shows
 # The buttons stay where they are: found once, each pressed at the centre of its picture.
 left_at=$(player_centre "$(player_await_answer 3 "$(named leftBtn)")")
 right_at=$(player_centre "$(player_await_answer 3 "$(named rightBtn)")")
