@@ -61,11 +61,14 @@ LevelsScene::LevelsScene() {
         listeners_.add(button, rt::events::CLICK, [this](rt::Event& e) { onLevelClick(e); });
     }
 
+    // Named for scripted players and tests.
     auto link = rt::make<MiniGame>(GameInfo::isPad ? 90 : 60);
+    link->setName(LINK_BUTTON_NAME);
     addChild(link);
     link->setPosition(sh(50 * d), H - sh(60 * d));
 
     auto appWall = rt::make<AppStoreButton>(GameInfo::isPad ? 80 : 45);
+    appWall->setName(APP_WALL_BUTTON_NAME);
     addChild(appWall);
     appWall->setPosition(W - sh(50 * d), H - sh(60 * d));
 }

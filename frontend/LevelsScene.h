@@ -12,6 +12,8 @@ class LevelsScene : public rt::Sprite {
   public:
     // One more than the number of level buttons: they are numbered 1 to totalNum - 1.
     static constexpr int totalNum = 5;
+    static constexpr const char* LINK_BUTTON_NAME = "linkBtn";
+    static constexpr const char* APP_WALL_BUTTON_NAME = "appWallBtn";
 
     LevelsScene();
     ~LevelsScene() override;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "GameCore.h"
 #include "LaunchOptions.h"
@@ -14,6 +15,7 @@
 #include "rt/loop.h"
 #include "rt/sdl_audio.h"
 #include "rt/sdl_window.h"
+#include "rt/shown_objects.h"
 #include "rt/stage.h"
 #include "rt/system.h"
 
@@ -45,6 +47,10 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     windowOptions.stripHeight = HostOverlay::BANNER_STRIP_HEIGHT;
     windowOptions.showRedraw = options.showRedraw;
     rt::SdlWindow window(*stage, windowOptions);
+    std::optional<rt::ShownObjectsOnSignal> shownObjects;
+    if (!options.shownObjectsFile.empty())
+        shownObjects.emplace(*stage, options.shownObjectsFile, window.screenWidth() / stage->designWidth(),
+                             window.screenHeight() / stage->designHeight());
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
 

@@ -340,6 +340,7 @@ void PartOne::addScanning() {
     scanPoint_ = child(*body1, "scannMc").localToStage({0, 0});
 
     scanningMc = work_.context().createClip(symbol::SCANNING_MC);
+    scanningMc->setName(WAND_NAME);
     addChild(scanningMc);
     scanningMc->gotoAndStop(1);
     wandHome_ = {0, units::H() * 0.2};

@@ -44,6 +44,7 @@ class PartOne : public rt::Clip {
     static constexpr double OXYGEN_MOVE_SECONDS = 0.3;
     static constexpr double TRAY_MOVE_SECONDS = 0.6;
     static constexpr double WAND_MOVE_SECONDS = 0.6;
+    static constexpr const char* WAND_NAME = "wand";
 
     PartOne();
     ~PartOne() override;

@@ -53,6 +53,7 @@ std::shared_ptr<rt::DisplayObject> SceneFrame::addNextButton(rt::Container& scen
                                                              const std::string& endEvent,
                                                              std::function<void()> beforeEndEvent) {
     auto next = work.context().create(symbol::NEXT_BTN);
+    next->setName(symbol::NEXT_BTN);  // for scripted players
     LayoutUtils::adjustSize(*next);
     next->setX(units::W() - next->width() * 0.6);
     next->setY(units::H() - next->height() * 0.6);

@@ -102,6 +102,35 @@ struct SdlWindow::Impl {
         return SDL_Rect{p.x, p.y, p.w, p.h};
     }
 
+    // Copies the frame's rectangle r into out where place shows the whole frame, nearest
+    // sampled; the window rectangle written.
+    SDL_Rect scaleInto(SDL_Surface* out, const SDL_Rect& place, const RedrawRect& r) const {
+        const int fw = screenW, fh = frameH();
+        const auto first = [](int frameCoord, int shown, int frame) {
+            return int((std::int64_t(frameCoord) * shown + frame - 1) / frame);
+        };
+        const int x0 = std::max(place.x + first(r.x, place.w, fw), 0);
+        const int x1 = std::min(place.x + first(r.x + r.w, place.w, fw), out->w);
+        const int y0 = std::max(place.y + first(r.y, place.h, fh), 0);
+        const int y1 = std::min(place.y + first(r.y + r.h, place.h, fh), out->h);
+        if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+        const unsigned char* pictureRows = picture->pixels();
+        const unsigned char* stripRows = stripFrame ? stripFrame->pixels() : nullptr;
+        std::vector<int> fromX(std::size_t(x1 - x0));
+        for (int x = x0; x < x1; ++x)
+            fromX[std::size_t(x - x0)] = std::min(fw - 1, int(std::int64_t(x - place.x) * fw / place.w));
+        for (int y = y0; y < y1; ++y) {
+            const int fy = std::min(fh - 1, int(std::int64_t(y - place.y) * fh / place.h));
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                fy < screenH ? pictureRows + std::size_t(fy) * picture->stride()
+                             : stripRows + std::size_t(fy - screenH) * stripFrame->stride());
+            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(out->pixels) +
+                                                        std::size_t(y) * out->pitch);
+            for (int x = x0; x < x1; ++x) to[x] = row[fromX[std::size_t(x - x0)]];
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
     Point toStage(Point windowPoint) const {
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
@@ -350,8 +379,26 @@ void SdlWindow::present() {
             }
             pushed.push_back({r.x, r.y, r.w, r.h});
         }
+    } else if (out->format->BytesPerPixel == 4 && out->format->Rmask == 0x00FF0000u &&
+               out->format->Gmask == 0x0000FF00u && out->format->Bmask == 0x000000FFu) {
+        // Shown larger or smaller than opened: each window pixel takes the frame pixel nearest
+        // to it, by one mapping whatever part is copied, so pushing only the changed parts
+        // leaves no seams.
+        if (w.pushWhole) {
+            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+            pushed.push_back({0, 0, out->w, out->h});
+        }
+        std::vector<RedrawRect> copy =
+            w.pushWhole ? std::vector<RedrawRect>{{0, 0, w.screenW, w.frameH()}} : redrawn;
+        copy.insert(copy.end(), w.outlined.begin(), w.outlined.end());
+        if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+        for (const RedrawRect& r : copy) {
+            const SDL_Rect to = w.scaleInto(out, place, r);
+            if (!w.pushWhole && to.w > 0 && to.h > 0) pushed.push_back(to);
+        }
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     } else {
-        // Resized: the whole frame scaled into the window, with bars.
+        // Another pixel format: the whole frame scaled into the window by SDL, with bars.
         SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
         const int pictureH = int(std::lround(double(place.h) * w.screenH / w.frameH()));
         SDL_Rect to{place.x, place.y, place.w, pictureH};

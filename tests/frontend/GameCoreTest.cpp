@@ -146,6 +146,7 @@ struct Launch {
     const char* error;  // none: accepted
     std::optional<rt::DeviceScreen> device = std::nullopt;
     bool showRedraw = false;
+    std::string shownObjectsFile = {};
 };
 
 TEST(LaunchOptionsTest, ReadsTheCommandLine) {
@@ -164,6 +165,14 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
         {{"pramvale", "--device=phone"}, false, false, nullptr, rt::DeviceScreen{750, 1024, 320}},
         {{"pramvale", "--device=tablet", "--debug"}, true, false, nullptr, rt::DeviceScreen{1536, 2048, 264}},
         {{"pramvale", "--device=1080x1920@480"}, false, false, nullptr, rt::DeviceScreen{1080, 1920, 480}},
+        {{"pramvale", "--shown-objects=/tmp/shown.tsv"},
+         false,
+         false,
+         nullptr,
+         std::nullopt,
+         false,
+         "/tmp/shown.tsv"},
+        {{"pramvale", "--shown-objects="}, false, false, "--shown-objects= needs a file"},
         {{"pramvale", "--device=watch"},
          false,
          false,
@@ -209,6 +218,7 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
         EXPECT_EQ(o.help, c.help);
         EXPECT_EQ(o.device, c.device);
         EXPECT_EQ(o.showRedraw, c.showRedraw);
+        EXPECT_EQ(o.shownObjectsFile, c.shownObjectsFile);
     }
 }
 

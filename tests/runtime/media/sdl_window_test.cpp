@@ -188,6 +188,48 @@ TEST_F(WindowTest, PushesOnlyWhatChangedAndNothingWhileTheStageIsStill) {
     EXPECT_EQ(window.framesPresented(), shown + 1);
 }
 
+// Shown smaller than it opened (a tablet on a small desktop), the window still pushes only what
+// changed, and what it shows is the whole frame sampled nearest, with bars: no seams, nothing
+// stale where a changed part was.
+TEST_F(WindowTest, ShownSmallerItStillPushesOnlyWhatChangedWithoutSeams) {
+    auto strip = rt::make<rt::Sprite>();
+    auto banner = strip->add(rect({0, 0, 150, 20}, 0x40B060));
+    options.strip = strip;
+    options.stripHeight = 20;
+    rt::SdlWindow window(*stage, options);
+    SDL_Window* sdl = nullptr;
+    for (Uint32 id = 1; id < 1000 && sdl == nullptr; ++id) sdl = SDL_GetWindowFromID(id);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowSize(sdl, 200, 300);
+    window.pumpEvents();
+    const rt::PictureRect place = rt::fitPicture(300, 440, 200, 300);
+    auto shown = [&] {
+        const rt::Image frame = window.windowFrame();
+        rt::Image want(200, 300, 0xFF000000u);
+        for (int y = place.y; y < place.y + place.h; ++y)
+            for (int x = place.x; x < place.x + place.w; ++x)
+                want.pixels[std::size_t(y) * 200 + x] =
+                    frame.at((x - place.x) * 300 / place.w, (y - place.y) * 440 / place.h) | 0xFF000000u;
+        return want;
+    };
+    window.present();
+    EXPECT_EQ(windowSurface().pixels, shown().pixels);
+    const std::int64_t presented = window.framesPresented();
+
+    stage->childByName("button")->setX(-37);
+    banner->setAlpha(0.5);
+    window.present();
+    EXPECT_EQ(window.framesPresented(), presented + 1);
+    const rt::Image surface = windowSurface();
+    const rt::Image want = shown();
+    ASSERT_EQ(surface.pixels.size(), want.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < want.pixels.size(); ++i) differing += surface.pixels[i] != want.pixels[i];
+    EXPECT_EQ(differing, 0);
+    window.present();
+    EXPECT_EQ(window.framesPresented(), presented + 1);
+}
+
 TEST_F(WindowTest, TheDensityIsTheDevicesOrWhatSdlReportsForTheDisplay) {
     options.dpi = 264;
     {
