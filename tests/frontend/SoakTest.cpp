@@ -46,7 +46,7 @@ std::size_t heapInUse() {
 #ifdef SOAK_UNDER_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    // Large buffers (rasters, frames) are mapped on their own, outside the arena.
+    // Large buffers (rasters, frames) may be mapped on their own, outside the arena: count both.
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
