@@ -359,11 +359,12 @@ void SdlWindow::present() {
     const bool asOpened = place.x == 0 && place.y == 0 && place.w == w.screenW && place.h == w.frameH() &&
                           out->w == w.screenW && out->h == w.frameH();
     std::vector<SDL_Rect> pushed;
+    // What to copy from the frame: the changed rectangles and where outlines were, or all of it.
+    std::vector<RedrawRect> copy =
+        w.pushWhole ? std::vector<RedrawRect>{{0, 0, w.screenW, w.frameH()}} : redrawn;
+    copy.insert(copy.end(), w.outlined.begin(), w.outlined.end());
     if (asOpened) {
-        // The changed rectangles (and where outlines were) are copied as they are.
-        std::vector<RedrawRect> copy =
-            w.pushWhole ? std::vector<RedrawRect>{{0, 0, w.screenW, w.frameH()}} : redrawn;
-        copy.insert(copy.end(), w.outlined.begin(), w.outlined.end());
+        // The changed rectangles are copied as they are.
         for (const RedrawRect& r : copy) {
             // Each rectangle is split where the picture ends and the strip begins.
             const int top = std::max(r.y, 0), split = std::min(r.y + r.h, w.screenH);
@@ -388,9 +389,6 @@ void SdlWindow::present() {
             SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
             pushed.push_back({0, 0, out->w, out->h});
         }
-        std::vector<RedrawRect> copy =
-            w.pushWhole ? std::vector<RedrawRect>{{0, 0, w.screenW, w.frameH()}} : redrawn;
-        copy.insert(copy.end(), w.outlined.begin(), w.outlined.end());
         if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
         for (const RedrawRect& r : copy) {
             const SDL_Rect to = w.scaleInto(out, place, r);
