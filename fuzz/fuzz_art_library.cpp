@@ -8,34 +8,13 @@
 
 #include "art_exercise.h"
 #include "art_library.h"
+#include "support/SilentTrack.h"
 
 namespace {
 
 bool endsWith(const std::string& s, const char* tail) {
     const std::size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
-std::string silentWav() {
-    std::string out;
-    auto put = [&](unsigned v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    const unsigned samples = 64;
-    out += "RIFF";
-    put(36 + samples * 2, 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(44100, 4);
-    put(88200, 4);
-    put(2, 2);
-    put(16, 2);
-    out += "data";
-    put(samples * 2, 4);
-    out.append(samples * 2, '\0');
-    return out;
 }
 
 // A 2 x 2 opaque PNG.
@@ -57,7 +36,7 @@ class Files : public rt::art_detail::FileSource {
                 "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 20 10'>"
                 "<rect width='20' height='10' rx='3' fill='#ff9e8a'/></svg>");
         if (endsWith(path, ".png")) return std::string(reinterpret_cast<const char*>(kPng), sizeof kPng);
-        if (endsWith(path, ".wav")) return silentWav();
+        if (endsWith(path, ".wav")) return test_support::silentWav();
         return std::nullopt;
     }
 

@@ -82,10 +82,18 @@ std::int64_t Loop::nextFrameTime() const {
 std::int64_t Loop::nextBusyTime() const {
     const std::int64_t next = nextFrameTime();
     if (!posted_.empty() || tweens_->running() > 0) return next;
-    for (auto& clip : detail::clips())
-        if ((clip->isPlaying() && clip->totalFrames() > 1) || clip->scriptPending()) return next;
-    for (auto& object : detail::frameListeners())
-        if (object->hasListener(events::ENTER_FRAME)) return next;
+    // The same entries the tick reaches, shared or not.
+    for (auto& reach : detail::clipsToReach()) {
+        std::shared_ptr<Clip> hold;
+        const Clip* clip = reach.get(hold);
+        if (clip != nullptr && ((clip->isPlaying() && clip->totalFrames() > 1) || clip->scriptPending()))
+            return next;
+    }
+    for (auto& reach : detail::frameListenersToReach()) {
+        std::shared_ptr<DisplayObject> hold;
+        const DisplayObject* object = reach.get(hold);
+        if (object != nullptr && object->hasListener(events::ENTER_FRAME)) return next;
+    }
     const std::int64_t due = timers_->nextDue();
     if (due == INT64_MAX) return INT64_MAX;
     if (due <= next) return next;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 TEST(HostSettingsTest, CommandLineNamesTheSettingsFile) {
@@ -65,8 +67,8 @@ TEST(HostSettingsTest, BrokenOrUnsafeSettingsAreRefusedWithTheReason) {
 // Only a regular file of a sensible size is read: a device or a FIFO with no writer is refused
 // at once, without reading or waiting on it.
 TEST(HostSettingsTest, SpecialOrHugeFilesAreRefusedWithTheReason) {
-    std::string pattern = (fs::temp_directory_path() / "host-settings-XXXXXX").string();
-    fs::path folder = mkdtemp(pattern.data());
+    const test_support::TempFolder temp("host-settings");
+    const fs::path& folder = temp.path();
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     std::ofstream(folder / "huge.json") << "{" << std::string(1 << 20, ' ') << "}";
     const std::pair<fs::path, const char*> cases[] = {
@@ -84,5 +86,4 @@ TEST(HostSettingsTest, SpecialOrHugeFilesAreRefusedWithTheReason) {
             EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(folder);
 }

@@ -13,6 +13,7 @@
 #include "api/HostCommands.h"
 #include "api/UtilsAPI.h"
 #include "host/HostFiles.h"
+#include "support/TempFolder.h"
 
 using nlohmann::json;
 
@@ -283,13 +284,11 @@ namespace {
 // A copy of the shipped assets whose catalogue and remote configuration a test writes.
 struct OwnAssets {
     explicit OwnAssets(const std::filesystem::path& shippedAssets) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "standin-assets-XXXXXX").string();
-        path = mkdtemp(pattern.data());
         std::filesystem::copy(shippedAssets, path, std::filesystem::copy_options::recursive);
     }
-    ~OwnAssets() { std::filesystem::remove_all(path); }
     void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
-    std::filesystem::path path;
+    test_support::TempFolder folder{"standin-assets"};
+    const std::filesystem::path& path = folder.path();
 };
 
 }  // namespace

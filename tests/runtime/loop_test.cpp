@@ -230,6 +230,27 @@ TEST(Loop, IsBusyAtTheNextFrameWhileAnythingMovesElseAtItsNextTimer) {
              return s;
          },
          33},
+        // The tick reaches objects made without a shared_ptr (a stage on the stack, a member).
+        {"a playing clip made without a shared_ptr",
+         [](rt::Loop&) {
+             struct Held {
+                 rt::Clip clip{frames(3)};
+             };
+             auto held = std::make_shared<Held>();
+             held->clip.runPendingScript();
+             return held;
+         },
+         33},
+        {"a frame listener made without a shared_ptr",
+         [](rt::Loop&) {
+             struct Held {
+                 rt::Sprite sprite;
+             };
+             auto held = std::make_shared<Held>();
+             held->sprite.on(rt::events::ENTER_FRAME, [](rt::Event&) {});
+             return held;
+         },
+         33},
         {"a frame listener taken away",
          [](rt::Loop&) {
              auto s = rt::make<rt::Sprite>();
