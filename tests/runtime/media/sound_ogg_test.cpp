@@ -10,6 +10,7 @@
 #include "art_test_support.h"
 #include "rt/event.h"
 #include "rt/sound.h"
+#include "support/SilentTrack.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(DecodeOggVorbis, RefusesWhatItCannotPlayNamingTheProblem) {
         const char* says;
     } cases[] = {
         {"empty", "", "not an Ogg Vorbis stream"},
-        {"a WAV", arttest::silentWav(), "not an Ogg Vorbis stream"},
+        {"a WAV", test_support::silentWav(), "not an Ogg Vorbis stream"},
         {"cut inside its headers", tuneOgg().substr(0, 60), "not an Ogg Vorbis stream"},
     };
     for (const auto& c : cases) {
