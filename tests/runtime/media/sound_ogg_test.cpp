@@ -10,6 +10,7 @@
 #include "art_test_support.h"
 #include "rt/event.h"
 #include "rt/sound.h"
+#include "support/ExpectError.h"
 #include "support/SilentTrack.h"
 
 namespace {
@@ -52,13 +53,8 @@ TEST(DecodeOggVorbis, RefusesWhatItCannotPlayNamingTheProblem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        try {
-            rt::decodeOggVorbis(c.bytes, "Sound_X");
-            ADD_FAILURE() << "accepted";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("Sound_X"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-        }
+        test_support::expectErrorNaming<std::runtime_error>([&] { rt::decodeOggVorbis(c.bytes, "Sound_X"); },
+                                                            {"Sound_X", c.says});
     }
 }
 
