@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <new>
 #include <stdexcept>
 
 #include "mapped_surface.h"
@@ -16,6 +15,9 @@
 namespace rt {
 
 namespace {
+
+// The largest side of a Cairo image surface.
+constexpr int kMaxCairoSide = 32767;
 
 cairo_surface_t* newSurface(int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
@@ -45,17 +47,10 @@ Image imageOf(cairo_surface_t* s) {
 }  // namespace
 
 std::shared_ptr<Image> drawToImage(const DisplayObject& subtree, int w, int h, const Matrix& m) {
-    // Cairo's largest image side.
-    constexpr int kMaxSide = 32767;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::make_shared<Image>();
-    // Drawn straight into the image's pixels (an ARGB32 row of w pixels is Cairo's stride too):
-    // a screen-sized picture is not held twice while it is made.
-    std::shared_ptr<Image> image;
-    try {
-        image = std::make_shared<Image>(w, h);
-    } catch (const std::bad_alloc&) {
-        return std::make_shared<Image>();
-    }
+    // Drawn straight into the image's own cleared pixels (Cairo's ARGB32 rows are exactly
+    // 4 × width bytes): a screen-sized picture is not drawn once and then copied.
+    if (w <= 0 || h <= 0 || w > kMaxCairoSide || h > kMaxCairoSide) return std::make_shared<Image>();
+    auto image = std::make_shared<Image>(w, h);
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(image->pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
