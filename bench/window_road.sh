@@ -9,6 +9,8 @@
 # (user and system time, /proc/PID/stat), and prints the median of the runs.
 #   bench/window_road.sh [build folder (default build-release)] [runs (default 5)]
 # WINDOW_ROAD_KEEP=FOLDER keeps each run's log and the program's smaps at the end there.
+# WINDOW_ROAD_PREFIX="COMMAND..." starts the program through COMMAND, which must exec it (so that
+# the process measured and signalled is the program's): a profiler's preload, say.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-release}
@@ -39,7 +41,8 @@ one_run() (
   # shellcheck source=../tests/frontend/window_level_one.sh
   . "$frontend/window_level_one.sh"
   trap 'player_stop; [ -n "${WINDOW_ROAD_KEEP:-}" ] && cp "$work/game.log" "$WINDOW_ROAD_KEEP/" 2>/dev/null; rm -rf "$work"' EXIT
-  player_start "$work" "$installed/pramvale"
+  # shellcheck disable=SC2086
+  player_start "$work" ${WINDOW_ROAD_PREFIX:-} "$installed/pramvale"
   milestone() {
     read -r peak now <<<"$(memory_of "$player_game")"
     printf '  %-32s peak %6s MiB, resident %6s MiB\n' "$1" "$(mib "$peak")" \
