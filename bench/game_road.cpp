@@ -13,8 +13,10 @@
 //     spins; --hold-spin draws the same stretch with every turn under the juicer held at 0);
 //   - the peak resident memory over the whole road.
 //
+// --entries-only stops the road once the four levels are entered (for profiling the entries).
+//
 //   bench_game_road [--frames=N] [--png=FOLDER] [--size=WxH] [--whole] [--hold-spin]
-//                   [--host-settings=FILE]
+//                   [--entries-only] [--host-settings=FILE]
 #include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -117,6 +119,7 @@ struct Options {
     int width = road::FrameMeter::SCREEN_WIDTH, height = road::FrameMeter::SCREEN_HEIGHT;
     bool whole = false;
     bool holdSpin = false;
+    bool entriesOnly = false;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -131,6 +134,7 @@ Options parseOptions(int argc, char** argv) {
             throw std::invalid_argument("--size wants WIDTHxHEIGHT, like 1536x2048");
         if (a == "--whole") o.whole = true;
         if (a == "--hold-spin") o.holdSpin = true;
+        if (a == "--entries-only") o.entriesOnly = true;
     }
     return o;
 }
@@ -193,6 +197,7 @@ class Road {
         }
         enterLevel(1);
         note("levels entered");
+        if (options_.entriesOnly) return;
         playLevelOne();
         note("level 1 left");
 

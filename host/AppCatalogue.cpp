@@ -1,7 +1,8 @@
 #include "host/AppCatalogue.h"
 
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
+
+#include <system_error>
 
 #include "host/HostFiles.h"
 #include "rt/event.h"
@@ -29,9 +30,10 @@ std::optional<CatalogueGame> gameOf(const nlohmann::json& entry, const std::file
         }
         *field = it->get<std::string>();
     }
+    // Only looked at, never opened: a FIFO or a device cannot hold the load up.
     auto icon = hostfiles::inside(webFolder, game.icon);
-    struct stat st {};
-    if (!icon || ::stat(icon->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::error_code ec;
+    if (!icon || !std::filesystem::is_regular_file(*icon, ec)) {
         why = "its icon \"" + game.icon + "\" is not a file of the served folder";
         return std::nullopt;
     }

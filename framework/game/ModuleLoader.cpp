@@ -71,7 +71,8 @@ std::string ModuleLoader::checkedDocumentClass(const rt::ArtPack& pack) const {
         throw std::runtime_error("the pack names the document class \"" + className + "\", not \"" +
                                  expectedClass_ + "\"");
     if (const rt::ArtContract* contract = ModuleRegistry::contractOf(className)) {
-        std::vector<std::string> problems = rt::checkContract(pack, *contract);
+        // Only what the code would stumble over: the pictures are parsed when a scene shows them.
+        std::vector<std::string> problems = rt::checkContract(pack, *contract, rt::ContractCheck::Structure);
         if (!problems.empty()) {
             std::string text = "the pack lacks art that " + className + " needs:";
             for (const std::string& problem : problems) text += "\n  " + problem;

@@ -97,7 +97,8 @@ std::string pointText(Point p) {
 
 class Checker {
   public:
-    Checker(const ArtPack& pack, std::vector<std::string>& problems) : pack_(pack), problems_(problems) {}
+    Checker(const ArtPack& pack, ContractCheck depth, std::vector<std::string>& problems)
+        : pack_(pack), pictures_(depth == ContractCheck::Whole), problems_(problems) {}
 
     void check(const ArtContract::Symbol& want) {
         const std::string& name = want.className;
@@ -116,7 +117,7 @@ class Checker {
         for (const auto& path : want.boxes) checkBox(name, path);
         checkScripts(want, *info);
         if (!want.workingPoint.empty()) checkWorkingPoint(want, *info);
-        if (want.pressArea.valid()) checkPressArea(want);
+        if (pictures_ && want.pressArea.valid()) checkPressArea(want);
     }
 
     void report(const std::string& symbol, const std::string& problem) {
@@ -185,6 +186,7 @@ class Checker {
             if (marker == nullptr || !marker->box().valid() || marker->box().isEmpty())
                 return report(want.className, "has no marker box \"" + want.workingPoint + "\"" + onFrame +
                                                   " for its working point");
+            if (!pictures_) continue;
             const Point centre = marker->localToStage(marker->box().center());
             if (!drawnAt(*p.top, centre))
                 return report(want.className, "has its working point \"" + want.workingPoint + "\" at " +
@@ -245,17 +247,19 @@ class Checker {
     }
 
     const ArtPack& pack_;
+    const bool pictures_;  // whether the checks that draw and pick the pictures run
     std::vector<std::string>& problems_;
 };
 
 }  // namespace
 
-std::vector<std::string> checkContract(const ArtPack& pack, const ArtContract& contract) {
+std::vector<std::string> checkContract(const ArtPack& pack, const ArtContract& contract,
+                                       ContractCheck depth) {
     std::vector<std::string> problems;
     if (!contract.documentClass.empty() && pack.documentClass() != contract.documentClass)
         problems.push_back("the pack must name the document class \"" + contract.documentClass +
                            "\", and it names \"" + pack.documentClass() + "\"");
-    Checker checker(pack, problems);
+    Checker checker(pack, depth, problems);
     for (const auto& s : contract.symbols) checker.check(s);
     for (const auto& s : contract.sounds)
         if (!pack.sound(s)) problems.push_back("sound \"" + s + "\" is missing");

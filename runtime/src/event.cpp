@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "never_owned.h"
+
 namespace rt {
 
 namespace {
@@ -77,9 +79,8 @@ bool EventSource::addListener(const std::string& type, ListenerKey key, Handler 
         (*same)->removed = true;
         list.erase(same);
     }
-    // Whether a lifetime was given at all: an empty weak_ptr shares no owner with anything.
-    const bool mortal = ownerLife.owner_before(std::weak_ptr<const void>{}) ||
-                        std::weak_ptr<const void>{}.owner_before(ownerLife);
+    // Whether a lifetime was given at all.
+    const bool mortal = !detail::neverOwned(ownerLife);
     auto entry = std::make_shared<Entry>(
         Entry{key, std::move(handler), priority, nextSerial++, false, mortal, std::move(ownerLife)});
     // Descending priority; equal priority keeps the order of addition.

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "never_owned.h"
 #include "rt/clip.h"
 #include "rt/display.h"
 
@@ -69,17 +70,12 @@ void unregisterClip(Clip* c) {
 
 namespace {
 
-// Whether the object was never put in a shared_ptr (rather than being destroyed out of one).
-bool neverShared(const DisplayObject& o) {
-    const std::weak_ptr<const DisplayObject> self = o.weak_from_this(), none;
-    return !self.owner_before(none) && !none.owner_before(self);
-}
-
 template <class T>
 std::vector<Reach<T>> reach(const OrderedSet<T>& set) {
     std::vector<Reach<T>> out;
     set.forEach([&](T* o) {
-        if (neverShared(*o))
+        // An object never put in a shared_ptr is reached through its life token instead.
+        if (neverOwned(o->weak_from_this()))
             out.emplace_back(std::weak_ptr<T>{}, o, o->lifeToken());
         else if (auto sp = o->weak_from_this().lock())
             out.emplace_back(std::static_pointer_cast<T>(sp), nullptr, std::weak_ptr<const void>{});

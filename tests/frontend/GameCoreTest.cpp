@@ -10,6 +10,7 @@
 #include "frontend/StartGameScene.h"
 #include "game/PushUI.h"
 #include "layout/GameInfo.h"
+#include "support/ExpectError.h"
 
 namespace {
 
@@ -205,11 +206,10 @@ TEST(LaunchOptionsTest, ReadsTheCommandLine) {
     for (const Launch& c : cases) {
         SCOPED_TRACE(c.argv.size() > 1 ? c.argv[1] : "(none)");
         if (c.error) {
-            try {
-                LaunchOptions::parse(int(c.argv.size()), c.argv.data());
-                ADD_FAILURE() << "accepted";
-            } catch (const LaunchOptionsError& e) {
-                EXPECT_STREQ(e.what(), c.error);
+            const auto message = test_support::errorMessage<LaunchOptionsError>(
+                [&] { LaunchOptions::parse(int(c.argv.size()), c.argv.data()); });
+            if (message) {
+                EXPECT_EQ(*message, c.error);
             }
             continue;
         }

@@ -2,7 +2,6 @@
 #include "host/HostSettings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -37,8 +36,8 @@ TEST(HostSettingsTest, ShippedFileLoadsWithAssetsBesideIt) {
 }
 
 TEST(HostSettingsTest, BrokenOrUnsafeSettingsAreRefusedWithTheReason) {
-    std::string pattern = (fs::temp_directory_path() / "host-settings-XXXXXX").string();
-    fs::path folder = mkdtemp(pattern.data());
+    const test_support::TempFolder temp("host-settings");
+    const fs::path& folder = temp.path();
     struct Case {
         const char* text;
         const char* reason;
@@ -61,7 +60,6 @@ TEST(HostSettingsTest, BrokenOrUnsafeSettingsAreRefusedWithTheReason) {
         }
     }
     EXPECT_THROW(HostSettings::load(folder / "missing.json"), HostSettingsError);
-    fs::remove_all(folder);
 }
 
 // Only a regular file of a sensible size is read: a device or a FIFO with no writer is refused

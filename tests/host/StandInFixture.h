@@ -2,7 +2,6 @@
 // A stand-in host with the shipped settings and assets, its own files in a fresh folder, its
 // overlay on a stage, and the bridge started on a manual clock (ticks every 10 ms).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,12 +16,11 @@
 #include "rt/event.h"
 #include "rt/loop.h"
 #include "rt/stage.h"
+#include "support/TempFolder.h"
 
 class StandInHostTest : public ::testing::Test {
   protected:
     StandInHostTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "standin-host-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
         settings = HostSettings::load(shipped() / "settings.json");
         settings.assetsFolder = shipped() / "assets";
         settings.readyDelayMs = 0;
@@ -37,7 +35,6 @@ class StandInHostTest : public ::testing::Test {
         host.reset();
         HostSlot::clear();
         rt::setErrorSink(nullptr);
-        std::filesystem::remove_all(folder);
     }
 
     static std::filesystem::path shipped() { return HOST_SOURCE_DIR; }
@@ -65,7 +62,8 @@ class StandInHostTest : public ::testing::Test {
 
     std::vector<std::string> lines(const std::filesystem::path& file);
 
-    std::filesystem::path folder;
+    test_support::TempFolder temp{"standin-host"};
+    const std::filesystem::path& folder = temp.path();
     HostSettings settings;
     std::vector<std::string> errors;
     std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();

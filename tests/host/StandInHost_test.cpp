@@ -321,8 +321,13 @@ TEST_F(StandInHostTest, CatalogueEntriesOfTheWrongShapeOrWithoutTheirIconAreLeft
         {"id": "c", "name": "No icon", "icon": "icons/missing.png"},
         {"id": "d", "name": "Delta", "icon": "icons/sun.png"},
         "not an entry",
-        {"id": "f", "name": "Folder", "icon": "icons"}
+        {"id": "f", "name": "Folder", "icon": "icons"},
+        {"id": "g", "name": "Pipe", "icon": "icons/pipe"},
+        {"id": "h", "name": "Zeros", "icon": "icons/zeros"}
     ]})");
+    // Neither may hold the start up: the catalogue only looks at its icons.
+    ASSERT_EQ(::mkfifo((assets.path / "web/icons/pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", assets.path / "web/icons/zeros");
     settings.assetsFolder = assets.path;
     startHost();
     Value games = AppWallAPI::getData();
@@ -332,7 +337,8 @@ TEST_F(StandInHostTest, CatalogueEntriesOfTheWrongShapeOrWithoutTheirIconAreLeft
     EXPECT_EQ(games.at(1).get("link"), Value(""));
     ASSERT_EQ(errors.size(), 1u);
     for (const char* named : {"entry 2: \"id\" is not a text", "entry 3: its icon \"icons/missing.png\"",
-                              "entry 5: not an object", "entry 6: its icon \"icons\""})
+                              "entry 5: not an object", "entry 6: its icon \"icons\"",
+                              "entry 7: its icon \"icons/pipe\"", "entry 8: its icon \"icons/zeros\""})
         EXPECT_NE(errors.front().find(named), std::string::npos) << named << " in " << errors.front();
     AppWallAPI::open();
     EXPECT_EQ(errors.size(), 1u);  // every listed icon is there to show

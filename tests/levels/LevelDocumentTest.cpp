@@ -1,11 +1,14 @@
 // The level's document as the game runs it: the three scenes in turn with their advertisements
 // and waits, the mini game asked for and answered both ways, the report 2000 ms after the last
 // scene, the reminder, a level run on its own, quitting in the middle of a scene, and replays.
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "LevelRoad.h"
+#include "PackGraphics.h"
 #include "design/LevelStandalone.h"
 #include "design/SceneFrame.h"
 #include "design/SneezeBreathing.h"
@@ -57,6 +60,24 @@ TEST_F(LevelRoadTest, ScenesFollowEachOtherWithAnAdvertisementAnd300MsBetween) {
     EXPECT_EQ(level->currentScene(), level->partThree());
     EXPECT_EQ(level->partTwo()->parent(), nullptr);
     EXPECT_EQ(level->numChildren(), 1u);
+}
+
+// Entering reads only what scene one shows: no graphic of another scene is parsed, and none is
+// picked before a press reaches it.
+TEST_F(LevelRoadTest, EnteringParsesOnlyTheGraphicsSceneOneShows) {
+    Level* level = enter(1);
+    ASSERT_NE(level, nullptr);
+    std::set<std::shared_ptr<rt::SvgDocument>> shown;
+    std::function<void(const rt::DisplayObject&)> visit = [&](const rt::DisplayObject& o) {
+        if (auto* g = dynamic_cast<const rt::VectorGraphic*>(&o)) shown.insert(g->document());
+        if (auto* c = o.as<rt::Container>())
+            for (const auto& child : c->children()) visit(*child);
+    };
+    visit(*level);
+    for (const auto& doc : level_test::packGraphics(*level->moduleSpace().art())) {
+        EXPECT_TRUE(!doc->parsed() || shown.count(doc));
+        EXPECT_FALSE(doc->coverageDrawn());
+    }
 }
 
 TEST_F(LevelRoadTest, MiniGameIsAskedForUnderItsIdAndItsAnswerReachesSceneThree) {

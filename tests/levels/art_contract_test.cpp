@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "PackGraphics.h"
 #include "contract/FirstHalfContract.h"
+#include "contract/LevelContract.h"
 #include "contract/SecondHalfContract.h"
 #include "rt/art_contract.h"
 #include "rt/art_pack.h"
@@ -95,6 +97,20 @@ TEST_P(LevelArt, HoldsToTheContractsOfBothHalves) {
     auto more = rt::checkContract(*pack_, levels::secondHalfContract(level_));
     problems.insert(problems.end(), more.begin(), more.end());
     EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+// What the level's loading checks, it checks without parsing or picking a single graphic of the
+// pack (a graphic waits for the scene that shows it).
+TEST_P(LevelArt, PassesTheLoadersCheckWithoutReadingAPicture) {
+    const auto problems =
+        rt::checkContract(*pack_, levels::levelContract(level_), rt::ContractCheck::Structure);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+    const auto graphics = level_test::packGraphics(*pack_);
+    for (const auto& doc : graphics) {
+        EXPECT_FALSE(doc->parsed());
+        EXPECT_FALSE(doc->coverageDrawn());
+    }
+    EXPECT_GT(graphics.size(), 100u);
 }
 
 // The loops and the "over" that the code relies on but a contract cannot name.

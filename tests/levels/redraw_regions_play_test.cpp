@@ -42,8 +42,8 @@ TEST_P(RedrawRegionsPlayTest, EveryFrameOfSceneOneEqualsAWholeRedraw) {
     EXPECT_LT(check.framesDrawn(), check.frames());
     // Only now and then has a cache dropped a settled raster that a fresh drawing would need.
     EXPECT_LT(check.skipped(), check.frames() / 4);
-    std::printf("%d frames, %d drawn, %ld pixels off by one shade, %d drawings not compared\n", check.frames(),
-                check.framesDrawn(), check.oneShadePixels(), check.skipped());
+    std::printf("%d frames, %d drawn, %ld pixels off by one shade, %d drawings not compared\n",
+                check.frames(), check.framesDrawn(), check.oneShadePixels(), check.skipped());
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, RedrawRegionsPlayTest,

@@ -7,27 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "PackGraphics.h"
 #include "rt/art_pack.h"
-#include "rt/clip.h"
 #include "rt/event.h"
-#include "rt/vector_graphic.h"
-// To see when a graphic is parsed, and to draw it.
-#include "../../runtime/media/vector_graphic_document.h"
 
 namespace {
-
-void collectGraphics(rt::DisplayObject& o, std::set<std::shared_ptr<rt::SvgDocument>>& into) {
-    if (auto* g = dynamic_cast<rt::VectorGraphic*>(&o)) into.insert(g->document());
-    auto* c = o.as<rt::Container>();
-    if (c == nullptr) return;
-    // A clip holds some children on some frames only.
-    auto* clip = dynamic_cast<rt::Clip*>(&o);
-    const int frames = clip ? clip->totalFrames() : 1;
-    for (int f = 1; f <= frames; ++f) {
-        if (clip) clip->gotoAndStop(f);
-        for (std::size_t i = 0; i < c->numChildren(); ++i) collectGraphics(*c->childAt(i), into);
-    }
-}
 
 TEST(ShippedGraphics, AreMeasuredFromTheirRootAndParsedWhole) {
     std::vector<std::string> errors;
@@ -40,11 +24,7 @@ TEST(ShippedGraphics, AreMeasuredFromTheirRootAndParsedWhole) {
         SCOPED_TRACE(entry.path().filename().string());
         ++packs;
         auto pack = rt::ArtPack::open(entry.path().string());
-        std::set<std::shared_ptr<rt::SvgDocument>> graphics;
-        for (const auto& name : pack->symbolNames()) {
-            auto made = pack->create(name);
-            collectGraphics(*made, graphics);
-        }
+        const auto graphics = level_test::packGraphics(*pack);
         EXPECT_FALSE(graphics.empty());
         for (const auto& doc : graphics) {
             EXPECT_FALSE(doc->parsed());

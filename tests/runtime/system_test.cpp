@@ -8,24 +8,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class SystemIdentity : public ::testing::Test {
   protected:
-    SystemIdentity() {
-        std::string pattern = (fs::temp_directory_path() / "system-identity-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        ::setenv("XDG_DATA_HOME", "/data/home", 1);
-    }
+    SystemIdentity() { ::setenv("XDG_DATA_HOME", "/data/home", 1); }
     ~SystemIdentity() override {
         for (const char* v : {"XDG_DATA_HOME", "TOY_APP_DIR", "TOY_STORAGE_DIR"}) ::unsetenv(v);
         rt::setAppIdentity({});
         rt::resetSystemFacts();
-        fs::remove_all(folder_);
     }
-    fs::path folder_;
+    test_support::TempFolder temp_{"system-identity"};
+    const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(SystemIdentity, WithoutANameNothingOfAnyProgramIsRead) {

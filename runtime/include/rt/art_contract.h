@@ -40,7 +40,19 @@ struct ArtContract {
     std::string documentClass{};  // when not empty, the pack must name this class
 };
 
+// How much of a contract a check holds the pack to.
+enum class ContractCheck {
+    // All of it: the art's own tests.
+    Whole,
+    // What the code would stumble over (names, kinds, frames, frame scripts, boxes, markers),
+    // without drawing or picking any picture: a module's loading, which must not parse and
+    // draw the art of scenes it has not built yet. Where the working points and press areas
+    // lie on the pictures is the art's tests' to hold.
+    Structure,
+};
+
 // Every way the pack falls short of the contract, one line each; empty when it holds.
-std::vector<std::string> checkContract(const ArtPack& pack, const ArtContract& contract);
+std::vector<std::string> checkContract(const ArtPack& pack, const ArtContract& contract,
+                                       ContractCheck depth = ContractCheck::Whole);
 
 }  // namespace rt

@@ -5,7 +5,6 @@
 // stretch (a tip marker of 80 points is 40 units), and a module space of its own for the test.
 // Drags are scripted with the stage's pointer; every event the module passes on is logged.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include "rt/loop.h"
 #include "rt/sound.h"
 #include "rt/stage.h"
+#include "support/TempFolder.h"
 
 inline std::filesystem::path careFixtures() {
     return std::filesystem::path(__FILE__).parent_path() / "fixtures";
@@ -48,8 +48,6 @@ class CareTest : public ::testing::Test {
         GameInfo::stageScaleX = 1;
         GameInfo::stageScaleY = 1;
         GameInfo::dpiScaleFactor = 1;
-        std::string pattern = (std::filesystem::temp_directory_path() / "care-test-XXXXXX").string();
-        storage = ::mkdtemp(pattern.data());
         StorageSettings settings;
         settings.folder = storage;
         settings.encryptedStore = false;
@@ -82,8 +80,6 @@ class CareTest : public ::testing::Test {
         LibAssets::use(nullptr);
         SoundAssets::resetForTests();
         IO::configure({});
-        std::error_code ec;
-        std::filesystem::remove_all(storage, ec);
         GameInfo::stage = nullptr;
         rt::setAudio(std::make_shared<rt::RecordingAudio>());
         rt::setErrorSink(nullptr);
@@ -153,7 +149,8 @@ class CareTest : public ::testing::Test {
     std::shared_ptr<rt::Stage> stage = rt::make<rt::Stage>(375, 512);
     std::shared_ptr<rt::ArtPack> carePack = rt::ArtPack::fromDirectory((careFixtures() / "care").string());
     std::shared_ptr<ModuleSpace> space = ModuleSpace::create("CareTest", carePack);
-    std::filesystem::path storage;
+    test_support::TempFolder storageFolder{"care-test"};
+    const std::filesystem::path& storage = storageFolder.path();
     std::shared_ptr<rt::Container> scene;
     rt::Container* picture = nullptr;
     rt::Container* tray = nullptr;

@@ -6,6 +6,9 @@
 #include "art_test_support.h"
 #include "rt/art_contract.h"
 #include "rt/art_pack.h"
+#include "rt/vector_graphic.h"
+// To see whether a graphic was parsed or picked.
+#include "../../../runtime/media/vector_graphic_document.h"
 
 namespace {
 
@@ -101,7 +104,7 @@ TEST_F(SceneContract, EachShortfallIsReported) {
 
 // A tool whose working point sits over only its invisible touch area on frame 2 and over nothing
 // on frame 3: an area drawn at alpha 0 is pressed, but it is not where a tool works.
-TEST(ToolContract, WorkingPointMustLieOnTheDrawingAndTheTouchAreaOnTheSlot) {
+std::shared_ptr<rt::ArtPack> toolPack() {
     const std::map<std::string, std::string> files = {{"library.json", R"({
   "format": 1,
   "documentClass": "Tool_C",
@@ -116,7 +119,11 @@ TEST(ToolContract, WorkingPointMustLieOnTheDrawingAndTheTouchAreaOnTheSlot) {
   }
 })"},
                                                       {"box.svg", arttest::kBoxSvg}};
-    auto pack = rt::ArtPack::fromMemory(arttest::zipOf(files), "tool.pack");
+    return rt::ArtPack::fromMemory(arttest::zipOf(files), "tool.pack");
+}
+
+TEST(ToolContract, WorkingPointMustLieOnTheDrawingAndTheTouchAreaOnTheSlot) {
+    auto pack = toolPack();
     auto check = [&](int frames, rt::Rect slot) {
         ArtContract c;
         c.symbols = {{.className = "Tool_C", .kind = Kind::Clip, .minFrames = frames, .pressArea = slot}};
@@ -133,6 +140,38 @@ TEST(ToolContract, WorkingPointMustLieOnTheDrawingAndTheTouchAreaOnTheSlot) {
     EXPECT_EQ(problems[0],
               "tool.pack: symbol \"Tool_C\" has its working point \"hit_mc\" at (14, -1) on frame 2, "
               "where nothing of its picture is drawn");
+}
+
+// The check a module's loading makes holds the names, frames and markers but neither parses nor
+// picks a picture: the tool above passes it, and its graphic is still unparsed afterwards.
+TEST(ToolContract, TheStructureCheckLeavesThePicturesUnread) {
+    auto pack = toolPack();
+    auto graphic = [&] {
+        auto tool = pack->create("Tool_C");
+        return tool->as<rt::Container>()->childByName("art")->as<rt::VectorGraphic>()->document();
+    };
+    auto contract = [](const std::string& workingPoint) {
+        ArtContract c;
+        c.symbols = {{.className = "Tool_C",
+                      .kind = Kind::Clip,
+                      .frames = 3,
+                      .workingPoint = workingPoint,
+                      .pressArea = {-31, -16, 62, 32}}};
+        return c;
+    };
+    const auto structure = rt::checkContract(*pack, contract("hit_mc"), rt::ContractCheck::Structure);
+    EXPECT_TRUE(structure.empty()) << joined(structure);
+    EXPECT_FALSE(graphic()->parsed());
+    EXPECT_FALSE(graphic()->coverageDrawn());
+
+    // A working point the code could not find is still refused.
+    const auto noMarker = rt::checkContract(*pack, contract("art"), rt::ContractCheck::Structure);
+    ASSERT_EQ(noMarker.size(), 1u) << joined(noMarker);
+    EXPECT_NE(noMarker[0].find("has no marker box \"art\" on frame 1"), std::string::npos);
+
+    // The whole check of the same contract draws the picture and finds both faults.
+    EXPECT_EQ(rt::checkContract(*pack, contract("hit_mc")).size(), 2u);
+    EXPECT_TRUE(graphic()->coverageDrawn());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "rt/render.h"
 #include "rt/stage.h"
 #include "rt/vector_graphic.h"
+#include "support/SilentTrack.h"
 // To see when a graphic is parsed.
 #include "../../../runtime/media/vector_graphic_document.h"
 
@@ -39,7 +40,7 @@ Files goodPack() {
   "sounds": {"Tick": {"wav": "sounds/tick.wav"}}
 })"},
             {"box.svg", arttest::kBoxSvg},
-            {"sounds/tick.wav", arttest::silentWav()}};
+            {"sounds/tick.wav", test_support::silentWav()}};
 }
 
 void replace(Files& f, const std::string& from, const std::string& to) {

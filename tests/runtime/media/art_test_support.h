@@ -45,33 +45,6 @@ inline std::string zipOf(const std::map<std::string, std::string>& files) {
     return bytes;
 }
 
-// A small valid WAV: 10 ms of silence, 16-bit mono.
-inline std::string silentWav() {
-    std::string out;
-    auto u32 = [&](unsigned v) {
-        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&](unsigned v) {
-        out.push_back(char(v & 0xff));
-        out.push_back(char((v >> 8) & 0xff));
-    };
-    const unsigned samples = 441;
-    out += "RIFF";
-    u32(36 + samples * 2);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(88200);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(samples * 2);
-    out.append(samples * 2, '\0');
-    return out;
-}
-
 inline const char* kBoxSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10' viewBox='0 0 20 10'>"
     "<rect width='20' height='10' rx='3' fill='#ff9e8a'/></svg>";

@@ -10,6 +10,8 @@
 #include "art_test_support.h"
 #include "rt/event.h"
 #include "rt/sound.h"
+#include "support/ExpectError.h"
+#include "support/SilentTrack.h"
 
 namespace {
 
@@ -46,18 +48,13 @@ TEST(DecodeOggVorbis, RefusesWhatItCannotPlayNamingTheProblem) {
         const char* says;
     } cases[] = {
         {"empty", "", "not an Ogg Vorbis stream"},
-        {"a WAV", arttest::silentWav(), "not an Ogg Vorbis stream"},
+        {"a WAV", test_support::silentWav(), "not an Ogg Vorbis stream"},
         {"cut inside its headers", tuneOgg().substr(0, 60), "not an Ogg Vorbis stream"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        try {
-            rt::decodeOggVorbis(c.bytes, "Sound_X");
-            ADD_FAILURE() << "accepted";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("Sound_X"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-        }
+        test_support::expectErrorNaming<std::runtime_error>([&] { rt::decodeOggVorbis(c.bytes, "Sound_X"); },
+                                                            {"Sound_X", c.says});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "media_test_support.h"
 #include "rt/loop.h"
 #include "rt/sound.h"
+#include "support/ExpectError.h"
 
 using namespace mediatest;
 
@@ -58,13 +59,8 @@ TEST(DecodeWav, RefusesWhatItCannotPlayNamingTheProblem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            rt::decodeWav(c.bytes, "Sound_X");
-            ADD_FAILURE() << "accepted";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("Sound_X"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-        }
+        test_support::expectErrorNaming<std::runtime_error>([&] { rt::decodeWav(c.bytes, "Sound_X"); },
+                                                            {"Sound_X", c.says});
     }
 }
 

@@ -7,6 +7,7 @@
 #include "rt/render.h"
 #include "rt/stage.h"
 #include "rt/vector_graphic.h"
+#include "support/ExpectError.h"
 // The document behind a graphic, to see when its picking raster is made.
 #include "../../../runtime/media/vector_graphic_document.h"
 
@@ -30,11 +31,11 @@ TEST(VectorGraphic, BrokenSvgIsRefusedWithAReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
+        const auto message = test_support::errorMessage<std::runtime_error>([&] {
             rt::VectorGraphic g(c.source, Point{0, 0});
-            ADD_FAILURE() << "accepted";
-        } catch (const std::runtime_error& e) {
-            EXPECT_GT(std::string(e.what()).size(), 5u);
+        });
+        if (message) {
+            EXPECT_GT(message->size(), 5u);
         }
     }
 }
