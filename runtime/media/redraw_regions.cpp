@@ -28,6 +28,8 @@ constexpr double kPad = 2;
 constexpr int kMaxRefreshes = 2;
 constexpr std::size_t kMaxBoxes = 16;
 constexpr double kFullScreenShare = 0.6;
+// Pixels two boxes may add by becoming their bounding box and still be merged.
+constexpr double kCheapMerge = 4096;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     // splitmix64's finaliser over the running value.
@@ -160,7 +162,7 @@ class Walk {
             h = mix(h, std::uint64_t(kOther));
         }
         d.content = h;
-        const Rect box = m.apply(o.contentBounds());
+        const Rect box = m.apply(render_detail::drawnBounds(o));
         d.box = box.valid() ? Rect{box.x - kPad, box.y - kPad, box.width + 2 * kPad, box.height + 2 * kPad}
                             : Rect::none();
         out_.push_back(std::move(d));
@@ -284,12 +286,14 @@ std::vector<PixelBox> coverBoxes(const std::vector<Rect>& boxes, int screenW, in
     }
     // A new screen or scene: no need to look for a tighter cover.
     if (out.size() > 4 * kMaxBoxes && raw > kFullScreenShare * screen) return {{0, 0, screenW, screenH}};
-    // Merge what overlaps or costs little to merge, until nothing more does.
+    // Merge what costs little to merge, until nothing more does. Boxes that only touch at a
+    // corner stay apart: the frame is clipped to their union, so no pixel is drawn twice, and
+    // their bounding box could be several times what they cover.
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < out.size() && !merged; ++i)
             for (std::size_t j = i + 1; j < out.size(); ++j)
-                if (overlap(out[i], out[j]) > 0 || mergeCost(out[i], out[j]) <= 4096) {
+                if (mergeCost(out[i], out[j]) <= kCheapMerge) {
                     out[i] = unite(out[i], out[j]);
                     out.erase(out.begin() + std::ptrdiff_t(j));
                     merged = true;

@@ -38,6 +38,14 @@ int drawings(const DisplayObject& o, int enough) {
     return 0;
 }
 
+Rect drawnBounds(const DisplayObject& o) {
+    if (auto* g = o.as<VectorGraphic>()) {
+        const Rect ink = g->document()->inkBounds();
+        return {ink.x - g->origin().x, ink.y - g->origin().y, ink.width, ink.height};
+    }
+    return o.contentBounds();
+}
+
 bool isShapeMask(const DisplayObject& o, bool top) {
     if (!top && !o.visible()) return true;  // draws nothing
     if (auto* c = o.as<Container>()) {
@@ -66,7 +74,7 @@ bool leafProvisional = false;
 // device box rounded out, plus a pixel of filtering and half a pixel of snapping.
 bool outsidePass(const DisplayObject& o, const Matrix& m) {
     if (currentPass == nullptr || currentPass->only == nullptr) return false;
-    Rect box = m.apply(o.contentBounds());
+    Rect box = m.apply(render_detail::drawnBounds(o));
     if (!box.valid()) return true;
     box = {box.x - 2, box.y - 2, box.width + 4, box.height + 4};
     for (const Rect& r : *currentPass->only)
@@ -159,7 +167,15 @@ void drawVector(cairo_t* cr, const VectorGraphic& g, const Matrix& m, double alp
     if (standIn) render_detail::noteProvisional();
     // Rotation and mirroring are applied to the cached bitmap, never to librsvg's drawing.
     const Matrix pm = dm * Matrix::scaling(1 / raster->scaleX, 1 / raster->scaleY);
-    render_detail::paintSurface(cr, raster->surface, pm, true, alpha);
+    if (!raster->spills) {
+        render_detail::paintSurface(cr, raster->surface, pm, true, alpha);
+        return;
+    }
+    // Never past the bounds that the redraw regions take for this graphic's pixels.
+    cairo_save(cr);
+    if (clipToDeviceBox(cr, dm.apply(g.document()->inkBounds())))
+        render_detail::paintSurface(cr, raster->surface, pm, true, alpha);
+    cairo_restore(cr);
 }
 
 void drawLeaf(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode) {

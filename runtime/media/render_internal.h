@@ -41,12 +41,24 @@ void noteProvisional();
 const DisplayObject* activeMask(const Container& c);
 // Counts what a subtree draws, up to `enough`: a subtree of one drawing needs no group for alpha.
 int drawings(const DisplayObject& o, int enough);
+// Where in its own space a leaf's drawing can have pixels (a vector graphic's ink bounds, which
+// may be far smaller than its canvas; else its content bounds).
+Rect drawnBounds(const DisplayObject& o);
 // Whether a mask is made of filled shapes only, so that it can become a plain clip path.
 bool isShapeMask(const DisplayObject& o, bool top);
 
 // Frames drawn so far; a transform seen in an earlier frame is settled and worth caching.
 std::uint64_t currentFrame();
 void startFrame();
+
+// Whole pixels of a surface, rows and columns from its top left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+// The smallest rectangle holding every pixel of source that is not fully transparent (empty
+// when none is), found once and kept with the surface: the surface must not change afterwards.
+PixelRect inkOf(cairo_surface_t* source);
 
 // Paints a source surface under matrix pm (source pixels to device pixels): copied pixel for
 // pixel when pm allows, else filtered. A smooth (bilinear) turn or skew that stays the same from

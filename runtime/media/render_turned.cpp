@@ -67,10 +67,19 @@ Turns& turnsOf(cairo_surface_t* source) {
     return *turns;
 }
 
+// The source pixels that can reach the screen: its ink and the pixel that filtering spreads it
+// by (with one to spare); none when it has no ink.
+Rect reachOf(cairo_surface_t* source) {
+    const PixelRect ink = inkOf(source);
+    if (ink.empty()) return Rect::none();
+    return {ink.x - 2.0, ink.y - 2.0, ink.w + 4.0, ink.h + 4.0};
+}
+
 bool makeTurned(cairo_surface_t* source, Turn& t) {
-    const double w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
     const Matrix m{t.a, t.b, t.c, t.d, 0, 0};
-    const Rect box = m.apply(Rect{0, 0, w, h});
+    // Only what has ink: a small turned picture on a large canvas keeps a small copy.
+    const Rect reach = reachOf(source);
+    const Rect box = m.apply(reach.valid() ? reach : Rect{0, 0, 1, 1});
     t.offsetX = int(std::floor(box.x));
     t.offsetY = int(std::floor(box.y));
     const int tw = int(std::ceil(box.right())) - t.offsetX, th = int(std::ceil(box.bottom())) - t.offsetY;
@@ -182,7 +191,18 @@ void paintSurface(cairo_t* cr, cairo_surface_t* source, const Matrix& matrix, bo
               CAIRO_FILTER_NEAREST, alpha);
         return;
     }
+    // Turned sampling costs as much for a transparent pixel as for any other: only the source's
+    // ink is composited.
+    const Rect reach = reachOf(source);
+    if (!reach.valid()) return;
+    const Rect box = pm.apply(reach);
+    const double l = std::floor(box.x) - 1, t = std::floor(box.y) - 1;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, l, t, std::ceil(box.right()) + 1 - l, std::ceil(box.bottom()) + 1 - t);
+    cairo_clip(cr);
     paint(cr, source, pm, spinning ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR, alpha);
+    cairo_restore(cr);
 }
 
 std::size_t turnedCacheBytes() {

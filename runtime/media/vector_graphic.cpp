@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "render_internal.h"
 #include "rt/event.h"
 #include "svg_header.h"
 #include "vector_graphic_document.h"
@@ -259,12 +260,30 @@ const SvgDocument::Raster* SvgDocument::makeRaster(bool exact, int keyX, int key
     std::string problem;
     // A failed drawing is remembered (as no surface), so it is not retried every frame.
     r.surface = draw(r.scaleX, r.scaleY, problem);
+    if (r.surface != nullptr) noteInk(r);
     rasters_.push_back(r);
     evictOverBudget();
     for (auto& kept : rasters_)
         if (kept.exact == exact && kept.keyX == keyX && kept.keyY == keyY)
             return kept.surface != nullptr ? &kept : nullptr;
     return nullptr;
+}
+
+void SvgDocument::noteInk(Raster& r) {
+    const render_detail::PixelRect px = render_detail::inkOf(r.surface);
+    // In document units, grown by `margin` raster pixels on every side.
+    auto units = [&](double margin) {
+        return Rect{(px.x - margin) / r.scaleX, (px.y - margin) / r.scaleY, (px.w + 2 * margin) / r.scaleX,
+                    (px.h + 2 * margin) / r.scaleY};
+    };
+    if (!inkKnown_) {
+        inkKnown_ = true;
+        ink_ = px.empty() ? Rect{0, 0, 0, 0} : units(2);
+    }
+    if (px.empty()) return;
+    const Rect reach = units(1);
+    r.spills = reach.x < ink_.x || reach.y < ink_.y || reach.right() > ink_.right() ||
+               reach.bottom() > ink_.bottom();
 }
 
 void SvgDocument::startFrame() {

@@ -45,9 +45,19 @@ struct SvgDocument {
         double scaleX = 1, scaleY = 1;
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastUse = 0;
+        // Its pixels (and the pixel a filter spreads them by) reach outside inkBounds(), so it
+        // is painted clipped to them (see inkBounds).
+        bool spills = false;
         std::size_t bytes() const;
     };
     const Raster* rasterFor(double scaleX, double scaleY, bool* standIn = nullptr);
+
+    // The part of the document's space its drawing covers, with a margin: taken from the first
+    // raster drawn (its pixels that hold anything, two of them around), the whole document until
+    // then. It never changes afterwards, so that what changed on the screen can be told from it:
+    // a later raster with pixels outside it is painted clipped to it. Empty for a document that
+    // draws nothing.
+    Rect inkBounds() const { return inkKnown_ ? ink_ : Rect{0, 0, width_, height_}; }
 
     // Alpha (0..255) of the document's own drawing at a point of its space; 0 outside. The
     // picking raster is drawn at the first call that lands inside.
@@ -75,6 +85,7 @@ struct SvgDocument {
     void setUp();
     bool parse() const;
     cairo_surface_t* draw(double scaleX, double scaleY, std::string& error) const;
+    void noteInk(Raster& r);
     const Raster* makeRaster(bool exact, int keyX, int keyY, double scaleX, double scaleY, std::uint64_t now);
     static void evictOverBudget();
     void drawCoverage() const;
@@ -89,6 +100,8 @@ struct SvgDocument {
     mutable bool parseFailed_ = false;
     std::string label_;
     double width_ = 0, height_ = 0;
+    Rect ink_;
+    bool inkKnown_ = false;
     std::vector<Raster> rasters_;
     // The coverage raster: one alpha byte per pixel at coverageScale_ per unit (empty until a
     // pick first needs it, or when it could not be drawn).

@@ -4,7 +4,10 @@
 // whole stage drawn afresh. A stage where nothing moves draws nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../../support/RedrawCheck.h"
+#include "../../support/ReferencePicture.h"
 #include "media_test_support.h"
 #include "rt/frame_composer.h"
 #include "rt/headless.h"
@@ -218,4 +221,142 @@ TEST(RedrawRegions, ASpinThatStopsEndsInTheRestingPicture) {
     }
     const redraw_check::Difference d = redraw_check::compare(game.composeFrame().image(), resting);
     EXPECT_EQ(d.pixels + d.oneShade, 0) << "first at (" << d.firstX << ", " << d.firstY << ")";
+}
+
+namespace {
+
+// A small blade on a large canvas, far from the canvas's corner, the way art is often drawn to
+// turn in place.
+std::string bladeOnCanvas(int canvas, int at) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(canvas) + "' height='" +
+           std::to_string(canvas) + "'><rect x='" + std::to_string(at + 2) + "' y='" +
+           std::to_string(at + 2) +
+           "' width='36' height='12' rx='4' fill='#3c8' stroke='#135' stroke-width='3'/></svg>";
+}
+const std::string kBladeOnLargeCanvas = bladeOnCanvas(300, 225);
+const Point kLargeCanvasOrigin{245, 233};
+
+std::int64_t areaOf(const std::vector<rt::RedrawRect>& rects) {
+    std::int64_t a = 0;
+    for (const auto& r : rects) a += std::int64_t(r.w) * r.h;
+    return a;
+}
+
+}  // namespace
+
+// What is drawn again is what could have changed on the screen, not the boxes things are laid
+// out in: a blade on a large canvas costs its own pixels, and two thin changes that cross at a
+// corner are not drawn as the box round both.
+TEST(RedrawRegions, TheRedrawnRectanglesHugWhatChanged) {
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>(rt::Stage&)> build;  // places, returns the change
+        std::int64_t maxArea;                                    // device pixels drawn again
+    };
+    auto blade = [](rt::Stage& stage) {
+        auto b = rt::make<rt::VectorGraphic>(kBladeOnLargeCanvas, kLargeCanvasOrigin);
+        b->setPosition(150, 200);
+        stage.addChild(b);
+        return b;
+    };
+    const std::vector<Case> cases = {
+        // The blade is 40 × 16 units (80 × 32 pixels), moved by 10 pixels; its canvas alone is
+        // 600 × 600 pixels.
+        {"a blade on a large canvas moves",
+         [&](rt::Stage& stage) {
+             auto b = blade(stage);
+             return std::function<void()>([b] { b->setX(155); });
+         },
+         100 * 50},
+        {"a blade on a large canvas turns",
+         [&](rt::Stage& stage) {
+             auto b = blade(stage);
+             return std::function<void()>([b] { b->setRotation(30); });
+         },
+         110 * 110},
+        // Each bar is 600 × 20 pixels; the box round both would be 600 × 620.
+        {"two thin bars that cross at a corner change",
+         [](rt::Stage& stage) {
+             auto across = rect({0, 0, 300, 10}, 0x3355AA);
+             auto down = rect({0, 0, 10, 300}, 0xAA3355);
+             across->setPosition(20, 20);
+             down->setPosition(300, 20);
+             stage.addChild(across);
+             stage.addChild(down);
+             return std::function<void()>([across, down] {
+                 across->setAlpha(0.5);
+                 down->setAlpha(0.5);
+             });
+         },
+         2 * 610 * 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Headless game{{.designWidth = 375, .designHeight = 512}};
+        redraw_check::EveryFrame check(game);
+        const std::function<void()> change = c.build(game.stage());
+        game.step(3);
+        rt::FrameComposer& frame = game.composeFrame();
+        change();
+        game.step();
+        EXPECT_FALSE(frame.redrawnLast().empty());
+        EXPECT_LE(areaOf(frame.redrawnLast()), c.maxArea);
+        game.step(3);
+    }
+}
+
+// Turned art is composited only where its source has pixels, in each of the ways a turn is
+// drawn: a turn new this frame (filtered), a spin (sampled nearest) and a turn at rest (its
+// cached turned copy, kept only round the ink). The blade looks as it does when a speck in the
+// canvas's corner makes all of it count as ink: within two shades, as sampling starts from where
+// the composited area starts.
+TEST(RedrawRegions, ATurnedBladeOnALargeCanvasLooksTheSameWhereverItsInkEnds) {
+    const std::string speck = "<rect width='1' height='1' fill='#000' fill-opacity='0.02'/></svg>";
+    const std::string specked = kBladeOnLargeCanvas.substr(0, kBladeOnLargeCanvas.size() - 6) + speck;
+    struct Stages {
+        rt::Image firstDrawn, spinning, resting;
+    };
+    // Around the blade, far from the speck.
+    auto nearBlade = [](const rt::Image& frame) {
+        rt::Image crop(200, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) crop.pixels[std::size_t(y) * 200 + x] = frame.at(200 + x, 300 + y);
+        return crop;
+    };
+    auto play = [&](const std::string& svg) {
+        rt::Headless game{{.designWidth = 375, .designHeight = 512}};
+        auto blade = rt::make<rt::VectorGraphic>(svg, kLargeCanvasOrigin);
+        blade->setPosition(150.3, 200.6);
+        blade->setScale(1.3);
+        blade->setRotation(33);
+        game.stage().addChild(blade);
+        Stages s;
+        game.step();
+        s.firstDrawn = nearBlade(game.composeFrame().image());
+        for (int i = 1; i <= 3; ++i) {
+            blade->setRotation(33 + 17 * i);
+            game.step();
+        }
+        s.spinning = nearBlade(game.composeFrame().image());
+        game.step(4);
+        s.resting = nearBlade(game.composeFrame().image());
+        return s;
+    };
+    const Stages trimmed = play(kBladeOnLargeCanvas);
+    const Stages whole = play(specked);
+    const std::vector<std::pair<const char*, std::pair<const rt::Image*, const rt::Image*>>> stages = {
+        {"first drawn", {&trimmed.firstDrawn, &whole.firstDrawn}},
+        {"spinning", {&trimmed.spinning, &whole.spinning}},
+        {"resting", {&trimmed.resting, &whole.resting}},
+    };
+    for (const auto& [name, pictures] : stages) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(reference_picture::differingPixels(*pictures.first, *pictures.second, 2), 0);
+    }
+    // Each stage drew the blade, and differently.
+    EXPECT_GT(std::count_if(trimmed.resting.pixels.begin(), trimmed.resting.pixels.end(),
+                            [](std::uint32_t p) { return p != 0xFFFFFFFFu; }),
+              200);
+    EXPECT_NE(trimmed.firstDrawn.pixels, trimmed.spinning.pixels);
+    EXPECT_NE(trimmed.spinning.pixels, trimmed.resting.pixels);
 }
