@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "mapped_surface.h"
 #include "render_internal.h"
 #include "rt/frame_composer.h"
 #include "rt/render.h"
@@ -148,7 +149,9 @@ void fitRenderCacheToScreen(int pixelWidth, int pixelHeight) {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
     const std::size_t screen =
         std::size_t(std::max(pixelWidth, 1)) * std::size_t(std::max(pixelHeight, 1)) * 4;
-    SvgDocument::setCacheBudget(std::clamp(8 * screen, 32 * kMiB, 256 * kMiB));
+    SvgDocument::setCacheBudget(std::clamp(8 * screen, 16 * kMiB, 256 * kMiB));
+    // Enough kept pages for the rasters that slowly changing art remakes every few frames.
+    render_detail::setSpareMappingLimit(screen + screen / 2);
 }
 
 std::size_t renderCacheBudget() {
