@@ -114,7 +114,7 @@ class Checker {
             report(name, "must have at least " + std::to_string(want.minFrames) + " frames, and it has " +
                              std::to_string(info->frameCount));
         for (const auto& path : want.children) checkChildPath(*info, path);
-        for (const auto& path : want.boxes) checkBox(name, path);
+        if (!want.boxes.empty()) checkBoxes(name, want.boxes);
         checkScripts(want, *info);
         if (!want.workingPoint.empty()) checkWorkingPoint(want, *info);
         if (pictures_ && want.pressArea.valid()) checkPressArea(want);
@@ -150,17 +150,19 @@ class Checker {
         }
     }
 
-    void checkBox(const std::string& symbol, const std::string& path) {
+    // Measured on one instance: a box is only read.
+    void checkBoxes(const std::string& symbol, const std::vector<std::string>& paths) {
         std::shared_ptr<DisplayObject> top = pack_.create(symbol);
-        DisplayObject* at = top.get();
-        for (const auto& part : splitPath(path)) {
-            auto* container = at->as<Container>();
-            at = container ? container->childByName(part) : nullptr;
-            if (at == nullptr) return report(symbol, "has no child at \"" + path + "\" to measure");
+        for (const auto& path : paths) {
+            DisplayObject* at = childAt(*top, path);
+            if (at == nullptr) {
+                report(symbol, "has no child at \"" + path + "\" to measure");
+                continue;
+            }
+            if (at->bounds(nullptr).isEmpty())
+                report(symbol, (path.empty() ? std::string("has") : "has at \"" + path + "\"") +
+                                   " an empty box, and the code measures it");
         }
-        if (at->bounds(nullptr).isEmpty())
-            report(symbol, (path.empty() ? std::string("has") : "has at \"" + path + "\"") +
-                               " an empty box, and the code measures it");
     }
 
     // The symbol on its own stage, at the origin, held on a frame.

@@ -101,14 +101,47 @@ class ShapeChecker : public nlohmann::json_sax<Json> {
     std::vector<Level> stack_;
 };
 
+// The checks above and the document built in the same pass, so the text is read only once.
+class CheckedBuilder : public ShapeChecker {
+  public:
+    explicit CheckedBuilder(Json& into) : dom_(into, false) {}
+
+    bool null() override { return ShapeChecker::null() && dom_.null(); }
+    bool boolean(bool v) override { return ShapeChecker::boolean(v) && dom_.boolean(v); }
+    bool number_integer(number_integer_t v) override {
+        return ShapeChecker::number_integer(v) && dom_.number_integer(v);
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        return ShapeChecker::number_unsigned(v) && dom_.number_unsigned(v);
+    }
+    bool number_float(number_float_t v, const string_t& text) override {
+        return ShapeChecker::number_float(v, text) && dom_.number_float(v, text);
+    }
+    bool string(string_t& v) override { return ShapeChecker::string(v) && dom_.string(v); }
+    bool binary(binary_t& v) override { return ShapeChecker::binary(v) && dom_.binary(v); }
+    bool start_object(std::size_t n) override {
+        return ShapeChecker::start_object(n) && dom_.start_object(n);
+    }
+    bool key(string_t& k) override { return ShapeChecker::key(k) && dom_.key(k); }
+    bool end_object() override { return ShapeChecker::end_object() && dom_.end_object(); }
+    bool start_array(std::size_t n) override { return ShapeChecker::start_array(n) && dom_.start_array(n); }
+    bool end_array() override { return ShapeChecker::end_array() && dom_.end_array(); }
+
+  private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+};
+
 }  // namespace
 
 Json parseStrictJson(const std::string& text) {
-    ShapeChecker checker;
-    const bool wellFormed = Json::sax_parse(text, &checker);
-    if (!checker.tooDeep.empty()) throw TooDeep(checker.tooDeep, kMaxDepth);
-    if (wellFormed && !checker.duplicate.empty()) throw DuplicateKey(checker.duplicate);
-    return Json::parse(text);
+    Json document;
+    CheckedBuilder builder(document);
+    const bool wellFormed = Json::sax_parse(text, &builder);
+    if (!builder.tooDeep.empty()) throw TooDeep(builder.tooDeep, kMaxDepth);
+    // Broken text is read again by the plain parser, for its own report of what is wrong.
+    if (!wellFormed) return Json::parse(text);
+    if (!builder.duplicate.empty()) throw DuplicateKey(builder.duplicate);
+    return document;
 }
 
 void ArtField::fail(const std::string& problem) const {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mapped_surface.h"
 #include "render_internal.h"
 
 namespace rt::render_detail {
@@ -33,7 +34,7 @@ cairo_surface_t* wrap(const Image& image) {
 
 cairo_surface_t* halved(cairo_surface_t* source) {
     const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
-    cairo_surface_t* half = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (w + 1) / 2, (h + 1) / 2);
+    cairo_surface_t* half = createMappedSurface((w + 1) / 2, (h + 1) / 2);
     cairo_t* cr = cairo_create(half);
     cairo_scale(cr, 0.5, 0.5);
     cairo_set_source_surface(cr, source, 0, 0);

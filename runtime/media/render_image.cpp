@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "mapped_surface.h"
 #include "render_internal.h"
 #include "rt/frame_composer.h"
 #include "rt/render.h"
@@ -14,6 +15,9 @@
 namespace rt {
 
 namespace {
+
+// The largest side of a Cairo image surface.
+constexpr int kMaxCairoSide = 32767;
 
 cairo_surface_t* newSurface(int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
@@ -43,12 +47,20 @@ Image imageOf(cairo_surface_t* s) {
 }  // namespace
 
 std::shared_ptr<Image> drawToImage(const DisplayObject& subtree, int w, int h, const Matrix& m) {
-    cairo_surface_t* s = newSurface(w, h);
-    if (s == nullptr) return std::make_shared<Image>();  // no size, or too large for Cairo
+    // Drawn straight into the image's own cleared pixels (Cairo's ARGB32 rows are exactly
+    // 4 × width bytes): a screen-sized picture is not drawn once and then copied.
+    if (w <= 0 || h <= 0 || w > kMaxCairoSide || h > kMaxCairoSide) return std::make_shared<Image>();
+    auto image = std::make_shared<Image>(w, h);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(image->pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return std::make_shared<Image>();
+    }
     cairo_t* cr = cairo_create(s);
     renderTree(cr, subtree, m);
     cairo_destroy(cr);
-    auto image = std::make_shared<Image>(imageOf(s));
+    cairo_surface_finish(s);
     cairo_surface_destroy(s);
     return image;
 }
@@ -137,7 +149,9 @@ void fitRenderCacheToScreen(int pixelWidth, int pixelHeight) {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
     const std::size_t screen =
         std::size_t(std::max(pixelWidth, 1)) * std::size_t(std::max(pixelHeight, 1)) * 4;
-    SvgDocument::setCacheBudget(std::clamp(8 * screen, 32 * kMiB, 256 * kMiB));
+    SvgDocument::setCacheBudget(std::clamp(8 * screen, 16 * kMiB, 256 * kMiB));
+    // Enough kept pages for the rasters that slowly changing art remakes every few frames.
+    render_detail::setSpareMappingLimit(screen + screen / 2);
 }
 
 std::size_t renderCacheBudget() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "mapped_surface.h"
 #include "render_internal.h"
 #include "rt/event.h"
 #include "svg_header.h"
@@ -174,7 +175,7 @@ cairo_surface_t* SvgDocument::draw(double scaleX, double scaleY, std::string& er
     }
     const int pw = std::max(1, int(std::ceil(width_ * scaleX - 1e-6)));
     const int ph = std::max(1, int(std::ceil(height_ * scaleY - 1e-6)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_surface_t* surface = render_detail::createMappedSurface(pw, ph);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = std::string("no memory for a ") + std::to_string(pw) + " x " + std::to_string(ph) + " raster";
         cairo_surface_destroy(surface);

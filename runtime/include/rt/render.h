@@ -53,7 +53,7 @@ FontCheck checkCjkFont();
 void clearRenderCaches();
 std::size_t renderCacheBytes();
 // Sizes the vector rasters' cache to the screen the game is drawn on: eight screens' worth of
-// pixels, within 32 to 256 MiB (with only what changed drawn again, a frame touches few rasters). A level's
+// pixels, within 16 to 256 MiB (with only what changed drawn again, a frame touches few rasters). A level's
 // art stays loaded while it plays, so without a bound tied to the screen the cache only grows through it.
 void fitRenderCacheToScreen(int pixelWidth, int pixelHeight);
 std::size_t renderCacheBudget();

@@ -257,6 +257,20 @@ TEST(Render, ScreenshotsStretchTheDesignAreaOnEachAxis) {
                         {155, 70, rt::STAGE_COLOR, 255}});
 }
 
+// A picture of no size, or wider or taller than Cairo draws, is empty.
+TEST(Render, DrawingToAnImageOfNoOrTooGreatASizeGivesAnEmptyImage) {
+    auto r = root();
+    r->add(rect({0, 0, 4, 3}, BLUE));
+    const std::pair<int, int> sizes[] = {{0, 10}, {10, -1}, {32768, 2}, {2, 60000}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const auto image = rt::drawToImage(*r, w, h);
+        EXPECT_EQ(image->width, 0);
+        EXPECT_TRUE(image->pixels.empty());
+    }
+    expectPixels(*rt::drawToImage(*r, 32767, 1), {{0, 0, BLUE, 255}, {32766, 0, 0, 0}});
+}
+
 TEST(Render, PngFilesRoundTripAndOtherFilesAreRefused) {
     const auto dir = std::filesystem::temp_directory_path() / ("render_png_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -188,12 +188,12 @@ TEST(RenderCache, BudgetFollowsTheScreenWithinItsBounds) {
         int w, h;
         std::size_t budget;
     };
-    for (const Case& c : {Case{1536, 2048, 8 * 1536 * 2048 * 4}, Case{750, 1024, 32 * MiB},
-                          Case{100, 100, 32 * MiB}, Case{6000, 4000, 256 * MiB}}) {
+    for (const Case& c : {Case{1536, 2048, 8 * 1536 * 2048 * 4}, Case{750, 1024, 8 * 750 * 1024 * 4},
+                          Case{100, 100, 16 * MiB}, Case{6000, 4000, 256 * MiB}}) {
         rt::fitRenderCacheToScreen(c.w, c.h);
         EXPECT_EQ(rt::renderCacheBudget(), c.budget) << c.w << "x" << c.h;
     }
     rt::fitRenderCacheToScreen(0, 0);  // nonsense sizes still give a usable budget
-    EXPECT_EQ(rt::renderCacheBudget(), 32 * MiB);
+    EXPECT_EQ(rt::renderCacheBudget(), 16 * MiB);
     rt::fitRenderCacheToScreen(4000, 3000);  // back to the budget the other tests run with
 }
