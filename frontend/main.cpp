@@ -48,9 +48,13 @@ int play(const LaunchOptions& options, int argc, const char* const* argv) {
     windowOptions.showRedraw = options.showRedraw;
     rt::SdlWindow window(*stage, windowOptions);
     std::optional<rt::ShownObjectsOnSignal> shownObjects;
-    if (!options.shownObjectsFile.empty())
-        shownObjects.emplace(*stage, options.shownObjectsFile, window.screenWidth() / stage->designWidth(),
-                             window.screenHeight() / stage->designHeight());
+    if (!options.shownObjectsFile.empty()) {
+        // In window pixels, as a press through the window system lands: a device larger than the
+        // desktop keeps its screen but is shown smaller.
+        const rt::Point from = window.windowToStage({0, 0}), to = window.windowToStage({1000, 1000});
+        shownObjects.emplace(*stage, options.shownObjectsFile, 1000 / (to.x - from.x),
+                             1000 / (to.y - from.y));
+    }
     std::string problem;
     if (!rt::useSdlAudio(&problem)) std::cerr << "pramvale: playing without sound: " << problem << "\n";
 

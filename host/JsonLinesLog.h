@@ -1,5 +1,6 @@
 #pragma once
-// A log of one JSON object per line, appended and flushed event by event.
+// A log of one JSON object per line, appended and flushed event by event. A file that cannot be
+// written (a read-only folder) is reported once, not at every event, until a line gets through.
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -12,4 +13,5 @@ class JsonLinesLog {
 
   private:
     std::filesystem::path file_;
+    mutable bool failing_ = false;
 };

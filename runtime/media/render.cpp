@@ -70,6 +70,10 @@ using render_detail::setMatrix;
 const render_detail::DrawPass* currentPass = nullptr;
 bool leafProvisional = false;
 
+// The device box the pass can change at all: its context's clip (the target's extents when
+// unclipped) as the pass began.
+Rect passClip = Rect::none();
+
 // Whether a leaf lies outside every box the pass draws in. A leaf's pixels stay within its
 // device box rounded out, plus a pixel of filtering and half a pixel of snapping.
 bool outsidePass(const DisplayObject& o, const Matrix& m) {
@@ -161,8 +165,16 @@ void drawShape(cairo_t* cr, const Shape& s, const Matrix& m, double alpha, Mode 
 void drawVector(cairo_t* cr, const VectorGraphic& g, const Matrix& m, double alpha) {
     const Matrix dm = m * Matrix::translation(-g.origin().x, -g.origin().y);
     bool standIn = false;
-    const SvgDocument::Raster* raster =
-        g.document()->rasterFor(std::hypot(dm.a, dm.b), std::hypot(dm.c, dm.d), &standIn);
+    // Art that waits outside the frame (to slide in later) is not rasterised for nothing: an
+    // unturned exact raster is only copied, so leaving it out changes no pixel and no cache
+    // that a later frame reads.
+    bool leftOut = false;
+    const bool unseen = dm.b == 0 && dm.c == 0 && passClip.valid() && [&] {
+        const Rect box = dm.apply(g.document()->inkBounds());
+        return !Rect{box.x - 2, box.y - 2, box.width + 4, box.height + 4}.intersects(passClip);
+    }();
+    const SvgDocument::Raster* raster = g.document()->rasterFor(
+        std::hypot(dm.a, dm.b), std::hypot(dm.c, dm.d), &standIn, unseen ? &leftOut : nullptr);
     if (raster == nullptr) return;
     if (standIn) render_detail::noteProvisional();
     // Rotation and mirroring are applied to the cached bitmap, never to librsvg's drawing.
@@ -330,13 +342,19 @@ void render_detail::renderTree(cairo_t* cr, const DisplayObject& root, const Mat
     // Each pass draws into a context of its own.
     startSkipFrame();
     const DrawPass* outer = currentPass;
+    const Rect outerClip = passClip;
     currentPass = &pass;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_new_path(cr);
+    cairo_identity_matrix(cr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    passClip = Rect{x1, y1, x2 - x1, y2 - y1};
     drawContent(cr, root, base, 1.0, Mode::Normal);
     cairo_restore(cr);
     currentPass = outer;
+    passClip = outerClip;
 }
 
 void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base) {

@@ -201,8 +201,10 @@ cairo_surface_t* SvgDocument::draw(double scaleX, double scaleY, std::string& er
     return surface;
 }
 
-const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, bool* standIn) {
+const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, bool* standIn,
+                                                  bool* leftOut) {
     if (standIn != nullptr) *standIn = false;
+    if (leftOut != nullptr) *leftOut = false;
     scaleX = std::abs(scaleX);
     scaleY = std::abs(scaleY);
     if (!(width_ * scaleX >= 0.25 && height_ * scaleY >= 0.25)) return nullptr;
@@ -222,7 +224,17 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, 
     // buckets instead, so it does not cost a new drawing every frame once the buckets exist.
     const int ex = exactKey(scaleX), ey = exactKey(scaleY);
     if (Raster* r = find(true, ex, ey)) return use(r);
-    bool settled = rasters_.empty();
+    // An exact raster left out before stands for one in the cache: drawn now if it is to show.
+    const auto unseen = std::find(leftOutExact_.begin(), leftOutExact_.end(), std::pair{ex, ey});
+    if (unseen != leftOutExact_.end()) {
+        if (leftOut != nullptr) {
+            *leftOut = true;
+            return nullptr;
+        }
+        leftOutExact_.erase(unseen);
+        return makeRaster(true, ex, ey, scaleX, scaleY, now);
+    }
+    bool settled = rasters_.empty() && leftOutExact_.empty();
     bool seen = false;
     for (auto& h : recent_)
         if (h.keyX == ex && h.keyY == ey) {
@@ -235,7 +247,12 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, 
         recent_.push_back({ex, ey, frameCounter()});
     }
     const bool exactFits = width_ * scaleX <= kMaxRasterSide && height_ * scaleY <= kMaxRasterSide;
-    if (settled && exactFits) return makeRaster(true, ex, ey, scaleX, scaleY, now);
+    if (settled && exactFits) {
+        if (leftOut == nullptr) return makeRaster(true, ex, ey, scaleX, scaleY, now);
+        leftOutExact_.emplace_back(ex, ey);
+        *leftOut = true;
+        return nullptr;
+    }
     if (standIn != nullptr) *standIn = exactFits;
     const int bx = limitBucket(bucketOf(scaleX), width_), by = limitBucket(bucketOf(scaleY), height_);
     if (Raster* r = find(false, bx, by)) return use(r);
@@ -331,6 +348,7 @@ std::size_t SvgDocument::cacheBytes() const {
 void SvgDocument::dropRasters() {
     for (auto& r : rasters_) cairo_surface_destroy(r.surface);
     rasters_.clear();
+    leftOutExact_.clear();
 }
 
 std::size_t SvgDocument::totalCacheBytes() {

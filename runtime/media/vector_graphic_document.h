@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rt/geometry.h"
@@ -50,7 +51,15 @@ struct SvgDocument {
         bool spills = false;
         std::size_t bytes() const;
     };
-    const Raster* rasterFor(double scaleX, double scaleY, bool* standIn = nullptr);
+    //
+    // leftOut, when given, says that the caller paints the raster unturned where the frame
+    // shows none of it (art waiting off the screen): a raster of exactly the scale is then not
+    // drawn (nor the SVG parsed for it), *leftOut is set and nullptr returned, and the document
+    // goes on as if it had been drawn, so that what it draws once it shows is the same. A bucket
+    // raster is returned as usual, to be painted as usual.
+    const Raster* rasterFor(double scaleX, double scaleY, bool* standIn = nullptr, bool* leftOut = nullptr);
+    // Exact rasters left out so far and not drawn since (for tests).
+    std::size_t leftOutRasters() const { return leftOutExact_.size(); }
 
     // The part of the document's space its drawing covers, with a margin: taken from the first
     // raster drawn (its pixels that hold anything, two of them around), the whole document until
@@ -94,6 +103,8 @@ struct SvgDocument {
         std::uint64_t frame;
     };
     std::vector<RecentScale> recent_;
+    // Scale keys of exact rasters left out (see rasterFor): each counts as drawn until it is.
+    std::vector<std::pair<int, int>> leftOutExact_;
     // The SVG text until it is parsed, then the parsed document (or a failure, reported once).
     mutable std::string source_;
     mutable RsvgHandle* handle_ = nullptr;

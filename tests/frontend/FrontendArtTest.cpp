@@ -9,6 +9,7 @@
 #include "rt/art_contract.h"
 #include "rt/clip.h"
 #include "rt/loop.h"
+#include "rt/render.h"
 
 namespace {
 
@@ -102,6 +103,20 @@ TEST_F(FrontendArtTest, ButtonsAreCentredOnTheirOriginsAndCentredPicturesStartAt
         EXPECT_NEAR(r.width, 375, 1e-9) << name;
         EXPECT_NEAR(r.height, 512, 1e-9) << name;
     }
+}
+
+TEST_F(FrontendArtTest, TheStartFigureEndsInsideItsPicture) {
+    // The figure is narrower than the screen: whatever touched its side edges would end there in
+    // a straight cut over the background.
+    auto figure = pack->create(frontend_art::kStartFigure);
+    const rt::Rect box = figure->bounds(nullptr);
+    const int w = int(box.width), h = int(box.height);
+    const auto image = rt::drawToImage(*figure, w, h);
+    ASSERT_NE(image, nullptr);
+    int touching = 0;
+    for (int y = 0; y < h; ++y)
+        for (const int x : {0, w - 1}) touching += (image->at(x, y) >> 24) > 8;
+    EXPECT_EQ(touching, 0) << "pixels drawn on the side edges of the " << w << " x " << h << " picture";
 }
 
 }  // namespace

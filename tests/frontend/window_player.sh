@@ -15,6 +15,8 @@ player_mark=0
 # The game's picture in the window, in pixels (the banner's strip lies below it).
 player_screen_w=${player_screen_w:-750}
 player_screen_h=${player_screen_h:-1024}
+# The virtual display's size: on a smaller one a device's window is shown smaller.
+player_display=${player_display:-1280x1400}
 
 player_stop() {
   [ -n "$player_game" ] && kill "$player_game" 2>/dev/null || true
@@ -43,7 +45,7 @@ player_start() {
   player_work=$1
   shift
   exec 3<>"$player_work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1400x24 -nolisten tcp >"$player_work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${player_display}x24" -nolisten tcp >"$player_work/xvfb.log" 2>&1 &
   player_xvfb=$!
   for _ in $(seq 100); do [ -s "$player_work/display" ] && break; sleep 0.1; done
   [ -s "$player_work/display" ] || player_fail "Xvfb did not start: $(cat "$player_work/xvfb.log")"

@@ -57,6 +57,26 @@ TEST_F(StandInHostTest, TracksOneJsonLinePerEventAndLogsTheOtherCommands) {
     EXPECT_EQ(json::parse(events.back())["command"], HostCommand::RATE_ME);
 }
 
+TEST_F(StandInHostTest, LogsThatCannotBeWrittenAreReportedOnceEachUntilTheyWriteAgain) {
+    // A folder in the log's place fails every append, also for a user who may write anywhere.
+    std::filesystem::create_directories(folder / settings.eventLogFile);
+    std::filesystem::create_directories(folder / settings.trackingLogFile);
+    startHost();
+    for (int i = 0; i < 3; ++i) {
+        UtilsAPI::track("uappwall_init", Value(), true);
+        UtilsAPI::rateMe();
+    }
+    EXPECT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+
+    std::filesystem::remove(folder / settings.eventLogFile);
+    UtilsAPI::rateMe();
+    EXPECT_EQ(lines(host->eventLog()).size(), 1u);
+    std::filesystem::remove(folder / settings.eventLogFile);
+    std::filesystem::create_directories(folder / settings.eventLogFile);
+    UtilsAPI::rateMe();
+    EXPECT_EQ(errors.size(), 3u) << "failing again after it wrote is news";
+}
+
 TEST_F(StandInHostTest, KeepsLocalNotificationsInItsFile) {
     startHost();
     UtilsAPI::setLocalNotification(101, 86400, "Come back", "The baby misses you");

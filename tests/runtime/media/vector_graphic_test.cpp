@@ -182,6 +182,62 @@ TEST(VectorGraphic, ATurnedGraphicStandingStillIsTurnedOnceAndThenCopied) {
     EXPECT_EQ(second->pixels, third->pixels);
 }
 
+// A graphic drawn where the frame shows none of it (art waiting off the screen to slide in) is
+// neither parsed nor rasterised; once it shows it looks exactly as it would had it been drawn
+// all along: at the scale it waited at, and at a new scale, which comes from a bucket first.
+TEST(VectorGraphic, ArtWaitingOffTheFrameIsNotRasterisedAndShowsAsIfItHadBeen) {
+    for (double shownAt : {1.5, 1.7}) {
+        SCOPED_TRACE("shown at scale " + std::to_string(shownAt));
+        rt::clearRenderCaches();
+        auto drawnAllAlong = rt::VectorGraphic::parse(kRingSvg);
+        auto waiting = rt::SvgDocument::deferred(kRingSvg, "waiting ring");
+        ASSERT_NE(waiting, nullptr);
+        auto place = [](const std::shared_ptr<rt::SvgDocument>& doc) {
+            auto r = rt::make<rt::Sprite>();
+            r->add(rt::make<rt::VectorGraphic>(doc, Point{20, 20}))->setScale(1.5);
+            return r;
+        };
+        auto seen = place(drawnAllAlong), unseen = place(waiting);
+        seen->childAt(0)->setPosition(40, 40);
+        unseen->childAt(0)->setPosition(-200, 40);
+        rt::drawToImage(*seen, 80, 80);
+        rt::drawToImage(*unseen, 80, 80);
+        EXPECT_FALSE(waiting->parsed());
+        EXPECT_EQ(waiting->cacheBytes(), 0u);
+        EXPECT_EQ(waiting->leftOutRasters(), 1u);
+
+        // Both show, twice: the first frame at a new scale from a bucket, the next one exact.
+        for (auto* r : {seen.get(), unseen.get()}) {
+            r->childAt(0)->setPosition(40, 40);
+            r->childAt(0)->setScale(shownAt);
+        }
+        for (int frame = 1; frame <= 2; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + " shown");
+            const auto want = rt::drawToImage(*seen, 80, 80);
+            const auto got = rt::drawToImage(*unseen, 80, 80);
+            EXPECT_EQ(got->pixels, want->pixels);
+        }
+        // The raster of the scale it waited at is drawn only if it shows at that scale.
+        const bool waitedScaleShown = shownAt == 1.5;
+        EXPECT_EQ(waiting->leftOutRasters(), waitedScaleShown ? 0u : 1u);
+        EXPECT_EQ(waiting->cacheBytes() + (waitedScaleShown ? 0 : 60 * 60 * 4), drawnAllAlong->cacheBytes());
+    }
+}
+
+// A turned graphic is drawn off the frame all the same: its turned copy is made from what
+// earlier frames showed of it.
+TEST(VectorGraphic, TurnedArtOffTheFrameIsStillDrawn) {
+    rt::clearRenderCaches();
+    auto doc = rt::SvgDocument::deferred(kRingSvg, "turned ring");
+    auto r = rt::make<rt::Sprite>();
+    auto* g = r->add(rt::make<rt::VectorGraphic>(doc, Point{20, 20}));
+    g->setPosition(-200, 40);
+    g->setRotation(30);
+    rt::drawToImage(*r, 80, 80);
+    EXPECT_GT(doc->cacheBytes(), 0u);
+    EXPECT_EQ(doc->leftOutRasters(), 0u);
+}
+
 TEST(RenderCache, BudgetFollowsTheScreenWithinItsBounds) {
     constexpr std::size_t MiB = std::size_t(1) << 20;
     struct Case {
