@@ -286,9 +286,9 @@ std::vector<PixelBox> coverBoxes(const std::vector<Rect>& boxes, int screenW, in
     }
     // A new screen or scene: no need to look for a tighter cover.
     if (out.size() > 4 * kMaxBoxes && raw > kFullScreenShare * screen) return {{0, 0, screenW, screenH}};
-    // Merge what costs little to merge, until nothing more does. Boxes that only touch at a
-    // corner stay apart: the frame is clipped to their union, so no pixel is drawn twice, and
-    // their bounding box could be several times what they cover.
+    // Merge what costs little to merge, until nothing more does. Boxes that overlap only at a
+    // corner or along an edge stay apart: the frame is clipped to their union, so no pixel is
+    // drawn twice, and the box round both could be several times what they cover.
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < out.size() && !merged; ++i)
