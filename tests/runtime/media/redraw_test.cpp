@@ -360,3 +360,27 @@ TEST(RedrawRegions, ATurnedBladeOnALargeCanvasLooksTheSameWhereverItsInkEnds) {
     EXPECT_NE(trimmed.firstDrawn.pixels, trimmed.spinning.pixels);
     EXPECT_NE(trimmed.spinning.pixels, trimmed.resting.pixels);
 }
+
+// A graphic's ink is taken from its first raster. A hairline too faint to leave a shade at that
+// scale shows when the graphic is drawn far larger; it is cut at the ink first found, so that the
+// frame redrawn where things changed still equals the whole stage drawn afresh.
+TEST(RedrawRegions, InkThatShowsOnlyWhenDrawnLargerStaysWithinTheInkFirstFound) {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+        "<rect x='5' y='5' width='10' height='10' fill='#258'/>"
+        "<rect x='30.3' y='5' width='0.001' height='20' fill='#000'/></svg>";
+    rt::Headless game{{.designWidth = 375, .designHeight = 512}};
+    redraw_check::EveryFrame check(game);
+    auto g = rt::make<rt::VectorGraphic>(svg, Point{0, 0});
+    g->setPosition(10, 10);
+    g->setScale(0.5);
+    game.stage().addChild(g);
+    game.step(3);
+    g->setScale(8);
+    game.step(3);
+    for (int i = 1; i <= 3; ++i) {
+        g->setX(10 + i * 3.3);
+        game.step();
+    }
+    EXPECT_GT(check.framesDrawn(), 4);
+}
