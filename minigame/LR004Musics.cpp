@@ -26,6 +26,7 @@ LR004Musics::LR004Musics() : space_(ModuleSpace::current()), slot_(space_.state<
 }
 
 LR004Musics::~LR004Musics() {
+    for (auto& [name, sound] : registered_) rt::SoundLibrary::instance().remove(name, sound.lock());
     if (slot_.made == this) slot_.made = nullptr;
 }
 
@@ -35,6 +36,8 @@ void LR004Musics::initMusics() {
     for (const char* name : {FX_AO, FX_PENG, FX_BI, FX_READY_GO, FX_BG_SOUND}) {
         auto sound = art->sound(name);
         if (!sound) throw std::logic_error(std::string("LR004Musics: the art pack has no sound ") + name);
-        rt::SoundLibrary::instance().add(name, std::make_shared<const rt::SoundData>(*sound));
+        auto copy = std::make_shared<const rt::SoundData>(*sound);
+        rt::SoundLibrary::instance().add(name, copy);
+        registered_.emplace_back(name, copy);
     }
 }

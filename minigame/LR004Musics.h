@@ -3,8 +3,15 @@
 // time the module starts. There is one per load of the module (it lives in the load's module
 // space), reached through instance(); a second one in the same load refuses to be made.
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class ModuleSpace;
+
+namespace rt {
+struct SoundData;
+}
 
 class LR004Musics {
   public:
@@ -33,4 +40,6 @@ class LR004Musics {
     struct Slot;
     ModuleSpace& space_;
     Slot& slot_;
+    // What initMusics registered, taken out of the sound service again when the load ends.
+    std::vector<std::pair<std::string, std::weak_ptr<const rt::SoundData>>> registered_;
 };

@@ -48,6 +48,7 @@ Musics::Musics(ModuleSpace& space)
 }
 
 Musics::~Musics() {
+    for (auto& [name, sound] : registered_) rt::SoundLibrary::instance().remove(name, sound.lock());
     // The space may be in its own destructor by now; its address is all that is compared.
     auto& spaces = spacesWithRegistry();
     spaces.erase(std::remove(spaces.begin(), spaces.end(), owner_), spaces.end());
@@ -60,7 +61,10 @@ void Musics::initMusics() {
     std::vector<std::pair<std::string, std::shared_ptr<const rt::SoundData>>> sounds;
     for (const std::string* fx : {&FX_READYGO, &FX_AO, &FX_PANEL, &FX_YES, &FX_OVER})
         sounds.emplace_back(*fx, context.soundNamed(*fx));
-    for (auto& [name, data] : sounds) rt::SoundLibrary::instance().add(name, data);
+    for (auto& [name, data] : sounds) {
+        rt::SoundLibrary::instance().add(name, data);
+        registered_.emplace_back(name, data);
+    }
 }
 
 void Musics::play(const std::string& fx) const {

@@ -5,8 +5,14 @@
 // of the four levels never collide in the one sound service.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ModuleSpace;
+
+namespace rt {
+struct SoundData;
+}
 
 namespace pramvale {
 
@@ -43,6 +49,8 @@ class Musics {
   private:
     std::weak_ptr<ModuleSpace> space_;
     const ModuleSpace* owner_;
+    // What initMusics registered, taken out of the sound service again when the load ends.
+    std::vector<std::pair<std::string, std::weak_ptr<const rt::SoundData>>> registered_;
 };
 
 }  // namespace pramvale

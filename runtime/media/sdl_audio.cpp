@@ -30,12 +30,14 @@ struct SdlAudio::State {
     // Which play owns each mixer channel: a finished channel is reused by a later play.
     std::vector<std::uint64_t> owners;
     std::uint64_t nextPlay = 1;
+    // The PCM converted for the device, which the mixer reads while the chunk plays. The sound
+    // itself is not held: once the game lets it go (a level unloaded), the chunk goes at the
+    // next play or stop after it falls silent.
     struct Chunk {
-        std::shared_ptr<const SoundData> sound;  // kept while the mixer may read the chunk
         std::vector<Uint8> pcm;
         Mix_Chunk* chunk = nullptr;
     };
-    std::map<const SoundData*, Chunk> chunks;
+    std::map<std::weak_ptr<const SoundData>, Chunk, std::owner_less<>> chunks;
     // Music that loops until stopped is streamed from its Ogg Vorbis bytes by the mixer's one
     // music player, so that starting it costs no decoding.
     struct Music {
@@ -55,10 +57,10 @@ struct SdlAudio::State {
         return false;
     }
 
-    // Chunks of sounds nobody else holds any more, and that are silent, are freed.
+    // Chunks of sounds that are gone, and that are silent, are freed.
     void dropUnused() {
         for (auto it = chunks.begin(); it != chunks.end();) {
-            if (it->second.sound.use_count() == 1 && !chunkPlaying(it->second.chunk)) {
+            if (it->first.expired() && !chunkPlaying(it->second.chunk)) {
                 Mix_FreeChunk(it->second.chunk);
                 it = chunks.erase(it);
             } else {
@@ -68,14 +70,13 @@ struct SdlAudio::State {
     }
 
     Mix_Chunk* chunkFor(const std::shared_ptr<const SoundData>& sound) {
-        if (auto it = chunks.find(sound.get()); it != chunks.end()) return it->second.chunk;
+        if (auto it = chunks.find(sound); it != chunks.end()) return it->second.chunk;
         if (sound->pcm().empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(sound->channels), sound->sampleRate, format,
                               Uint8(channels), rate) < 0)
             return nullptr;
         Chunk c;
-        c.sound = sound;
         const std::size_t bytes = sound->pcm().size() * sizeof(std::int16_t);
         c.pcm.resize(bytes * std::size_t(std::max(1, cvt.len_mult)));
         std::memcpy(c.pcm.data(), sound->pcm().data(), bytes);
@@ -86,11 +87,13 @@ struct SdlAudio::State {
             if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
             length = std::size_t(cvt.len_cvt);
         }
+        // The conversion works in a buffer several times the result; only the result is kept.
         c.pcm.resize(length);
+        c.pcm.shrink_to_fit();
         // The chunk only points at our buffer; freeing the chunk leaves the buffer to us.
         c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(length));
         if (c.chunk == nullptr) return nullptr;
-        return chunks.emplace(sound.get(), std::move(c)).first->second.chunk;
+        return chunks.emplace(sound, std::move(c)).first->second.chunk;
     }
 
     int freeChannel() {
@@ -233,6 +236,7 @@ std::shared_ptr<SoundChannel> SdlAudio::stream(const std::shared_ptr<const Sound
 void SdlAudio::stopAll() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    state_->dropUnused();
 }
 
 int SdlAudio::deviceRate() const {

@@ -237,6 +237,11 @@ std::shared_ptr<const SoundData> SoundLibrary::get(const std::string& name) cons
     return it != sounds_.end() ? it->second : nullptr;
 }
 
+void SoundLibrary::remove(const std::string& name, const std::shared_ptr<const SoundData>& sound) {
+    auto it = sounds_.find(name);
+    if (it != sounds_.end() && sound && it->second == sound) sounds_.erase(it);
+}
+
 std::shared_ptr<SoundChannel> SoundLibrary::playEffect(const std::string& name) {
     auto sound = get(name);
     return sound ? audio().play(sound, 1, 1) : nullptr;

@@ -1,6 +1,9 @@
 // The level's names, its per-load context, its sound registry, the guide hand and the breathing.
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "LevelFixture.h"
 #include "design/LevelNames.h"
@@ -75,11 +78,16 @@ TEST_F(LevelHelpersTest, RegistryNamesFiveEffectsAndRegistersTheLevelsSoundsAgai
          {&musics.FX_AO, &musics.FX_PANEL, &musics.FX_READYGO, &musics.FX_YES, &musics.FX_OVER})
         EXPECT_EQ(library.get(*fx), context().art().sound(*fx)) << *fx;
 
-    // A replay: a new load with its own pack registers the same names again, replacing them.
-    auto firstOver = library.get(musics.FX_OVER);
+    // An ended load takes its sounds out of the service, as the level's pack goes.
+    std::weak_ptr<const rt::SoundData> firstOver = library.get(musics.FX_OVER);
+    const std::vector<std::string> names = {musics.FX_AO, musics.FX_PANEL, musics.FX_READYGO, musics.FX_YES,
+                                            musics.FX_OVER};
     endLevel();
+    for (const std::string& fx : names) EXPECT_EQ(library.get(fx), nullptr) << fx;
+
+    // A replay: a new load with its own pack registers the same names again.
     loadLevel(standInPack(1));
-    EXPECT_NE(library.get(this->musics().FX_OVER), firstOver);
+    EXPECT_NE(library.get(this->musics().FX_OVER), firstOver.lock());
     EXPECT_EQ(library.get(this->musics().FX_OVER), context().art().sound(this->musics().FX_OVER));
 
     this->musics().play(this->musics().FX_YES);

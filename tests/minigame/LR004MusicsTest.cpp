@@ -64,6 +64,26 @@ TEST_F(LR004MusicsTest, RegistersItsSoundsAsCopiesEveryTime) {
     load->end();
 }
 
+TEST_F(LR004MusicsTest, AnEndedLoadTakesItsSoundsOutAndLeavesANewerLoadsInPlace) {
+    const char* names[] = {LR004Musics::FX_AO, LR004Musics::FX_PENG, LR004Musics::FX_BI,
+                           LR004Musics::FX_READY_GO, LR004Musics::FX_BG_SOUND};
+    auto& library = rt::SoundLibrary::instance();
+    auto played = ModuleSpace::create(lr004_art::kDocumentClass, pack);
+    auto playedAgain = ModuleSpace::create(lr004_art::kDocumentClass, pack);
+    {
+        ModuleSpace::Scope scope(*played);
+        LR004Musics::instance().initMusics();
+    }
+    {
+        ModuleSpace::Scope scope(*playedAgain);
+        LR004Musics::instance().initMusics();
+    }
+    played->end();
+    for (const char* name : names) EXPECT_NE(library.get(name), nullptr) << name;  // the newer load's
+    playedAgain->end();
+    for (const char* name : names) EXPECT_EQ(library.get(name), nullptr) << name;
+}
+
 TEST_F(LR004MusicsTest, WithoutTheModulesArtThereIsNothingToRegister) {
     auto load = ModuleSpace::create(lr004_art::kDocumentClass, nullptr);
     ModuleSpace::Scope scope(*load);

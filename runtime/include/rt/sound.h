@@ -107,6 +107,9 @@ class SoundLibrary {
     static SoundLibrary& instance();
     void add(const std::string& name, std::shared_ptr<const SoundData> sound);
     std::shared_ptr<const SoundData> get(const std::string& name) const;
+    // Forgets the name if it still holds that sound (a later registration under it stays), so
+    // that a module that registered its sounds lets them go when it ends.
+    void remove(const std::string& name, const std::shared_ptr<const SoundData>& sound);
     // Plays a one-shot effect by name at volume 1; unknown names play nothing.
     std::shared_ptr<SoundChannel> playEffect(const std::string& name);
     void clear() { sounds_.clear(); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "art_test_support.h"
 #include "media_test_support.h"
@@ -92,6 +94,29 @@ TEST(SdlAudio, PlaysStopsAndChangesVolumeWhilePlaying) {
     EXPECT_FALSE(kept->playing());
     kept->setVolume(0.5);
     kept->stop();
+}
+
+// The mixer plays its own converted copy of a sound, so a sound the game lets go (a level's, as it
+// unloads) is freed at once, even while it still plays; the copy goes once it is silent.
+TEST(SdlAudio, KeepsNoSoundThatTheGameLetGo) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    std::string problem;
+    auto audio = rt::SdlAudio::open(&problem);
+    ASSERT_NE(audio, nullptr) << problem;
+    std::shared_ptr<const rt::SoundData> effect =
+        rt::decodeWav(wav(1, 1, 8000, 16, pcm16(80000, 1)), "level's");
+    const std::weak_ptr<const rt::SoundData> watched = effect;
+    auto channel = audio->play(effect, 1, 1);
+    ASSERT_NE(channel, nullptr);
+    effect.reset();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(channel->playing());
+    audio->stopAll();
+    EXPECT_FALSE(channel->playing());
+    // A new sound, perhaps where the old one was, gets a chunk of its own.
+    auto next = audio->play(longSound(), 1, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->playing());
 }
 
 TEST(SdlAudio, WithoutADeviceTheGameRunsSilent) {
