@@ -51,9 +51,9 @@ FontCheck checkCjkFont();
 
 // Cache control, for memory pressure and for measuring cold frames.
 void clearRenderCaches();
-// Gives back to the system the memory that freed pictures left behind (pages kept for the next
-// raster, the allocator's free pages), without touching the caches. For a change of screen: the
-// pictures of the screens coming and going are then made without it on top.
+// Gives back to the system the pages kept from freed rasters for the next ones, without touching
+// the caches. For a change of screen: the pictures of the screens coming and going are then made
+// without them on top.
 void releaseFreedMemory();
 std::size_t renderCacheBytes();
 // Sizes the vector rasters' cache to the screen the game is drawn on: eight screens' worth of
