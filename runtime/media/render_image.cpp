@@ -1,5 +1,6 @@
 // Pictures in memory: drawing subtrees into bitmaps, stage screenshots, PNG files.
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -145,13 +146,19 @@ void clearRenderCaches() {
     render_detail::clearTextCache();
 }
 
+void releaseFreedMemory() {
+    render_detail::releaseSpareMappings();
+    malloc_trim(0);
+}
+
 void fitRenderCacheToScreen(int pixelWidth, int pixelHeight) {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
     const std::size_t screen =
         std::size_t(std::max(pixelWidth, 1)) * std::size_t(std::max(pixelHeight, 1)) * 4;
     SvgDocument::setCacheBudget(std::clamp(8 * screen, 16 * kMiB, 256 * kMiB));
-    // Enough kept pages for the rasters that slowly changing art remakes every few frames.
-    render_detail::setSpareMappingLimit(screen + screen / 2);
+    // Pages kept for the rasters that slowly changing art remakes every few frames and for a new
+    // scene's first ones: three screens' worth keeps the frames as fast as malloc's heap did.
+    render_detail::setSpareMappingLimit(3 * screen);
 }
 
 std::size_t renderCacheBudget() {
