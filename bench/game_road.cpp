@@ -14,9 +14,11 @@
 //   - the peak resident memory over the whole road.
 //
 // --entries-only stops the road once the four levels are entered (for profiling the entries).
+// --trace=FILE writes a line for every frame stepped: its time, drawing time, the redrawn
+// rectangles and the stretches it counts for (to find what the slowest frames draw).
 //
 //   bench_game_road [--frames=N] [--png=FOLDER] [--size=WxH] [--whole] [--hold-spin]
-//                   [--entries-only] [--host-settings=FILE]
+//                   [--entries-only] [--trace=FILE] [--host-settings=FILE]
 #include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -120,6 +122,7 @@ struct Options {
     bool whole = false;
     bool holdSpin = false;
     bool entriesOnly = false;
+    std::string traceFile;
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -135,6 +138,7 @@ Options parseOptions(int argc, char** argv) {
         if (a == "--whole") o.whole = true;
         if (a == "--hold-spin") o.holdSpin = true;
         if (a == "--entries-only") o.entriesOnly = true;
+        if (a.rfind("--trace=", 0) == 0) o.traceFile = a.substr(8);
     }
     return o;
 }
@@ -454,6 +458,9 @@ int main(int argc, char** argv) {
         rt::Headless app(
             {GameCore::DESIGN_WIDTH, GameCore::DESIGN_HEIGHT, 30, options.width, options.height});
         road::FrameMeter meter(app.loop(), app.stage(), options.width, options.height, options.whole);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(
+            options.traceFile.empty() ? nullptr : std::fopen(options.traceFile.c_str(), "w"), &std::fclose);
+        meter.traceTo(trace.get());
         auto host = std::make_unique<StandInHost>(
             HostSettings::load(hostSettingsPath(argc, argv, rt::systemFacts().applicationFolder)),
             StandInHost::folderIn(rt::systemFacts().storageFolder), app.stage().designWidth(),

@@ -70,6 +70,7 @@ void FrameMeter::draw() {
             std::memcpy(&window_[std::size_t(y) * frame_.width() + r.x],
                         pixels + std::size_t(y) * stride + r.x * 4, std::size_t(r.w) * 4);
     if (!redrawn.empty()) ++drawn_;
+    if (trace_ != nullptr) lastRedrawn_ = redrawn;
     lastDrawMs_ = msSince(start);
     for (auto& [o, r] : turned) o->setRotation(r);
 }
@@ -84,6 +85,15 @@ double FrameMeter::step() {
     const auto start = Clock::now();
     loop_.step();
     const double ms = msSince(start);
+    if (trace_ != nullptr) {
+        long area = 0;
+        for (const rt::RedrawRect& r : lastRedrawn_) area += long(r.w) * r.h;
+        std::fprintf(trace_, "%.3f %.3f %zu %ld", ms, lastDrawMs_, lastRedrawn_.size(), area);
+        for (const rt::RedrawRect& r : lastRedrawn_) std::fprintf(trace_, " %d,%d,%dx%d", r.x, r.y, r.w, r.h);
+        for (FrameLog* log : open_) std::fprintf(trace_, " |%s", log->name.c_str());
+        std::fputc('\n', trace_);
+        lastRedrawn_.clear();
+    }
     for (FrameLog* log : open_) {
         log->frameMs.push_back(ms);
         log->drawMs.push_back(lastDrawMs_);

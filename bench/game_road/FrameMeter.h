@@ -7,6 +7,7 @@
 // and its drawing) and its drawing on its own, and the times go to every frame log that is open.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class FrameMeter {
     void open(FrameLog& log);
     void close(FrameLog& log);
 
+    // Every step from now on as a line of file (its stretches, times and the redrawn rectangles),
+    // to find what a stretch's slowest frames draw; nullptr stops it. The file is not closed.
+    void traceTo(std::FILE* file) { trace_ = file; }
+
     // The last frame drawn, as a PNG (to look at what was measured).
     bool savePng(const std::string& path) const;
 
@@ -79,6 +84,8 @@ class FrameMeter {
     double lastDrawMs_ = 0;
     std::int64_t drawn_ = 0;
     std::vector<FrameLog*> open_;
+    std::FILE* trace_ = nullptr;
+    std::vector<rt::RedrawRect> lastRedrawn_;
 };
 
 }  // namespace road

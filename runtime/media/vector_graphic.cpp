@@ -25,6 +25,8 @@ constexpr std::size_t kMaxRastersPerDocument = 6;
 constexpr std::size_t kRecentScales = 8;
 // Scales closer than this (a fraction of a pixel on a large graphic) count as the same.
 constexpr int kExactKeysPerOctave = 2048;
+// Scales closer than this fraction are one scale held still; a tween's step is far larger.
+constexpr double kStillScale = 1e-9;
 // Larger documents keep a coarser coverage raster for picking.
 constexpr double kMaxCoveragePixels = 1024.0 * 1024.0;
 constexpr double kMaxSvgSide = 16384;
@@ -219,9 +221,11 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, 
         return r->surface != nullptr ? r : nullptr;
     };
 
-    // A scale drawn before (in an earlier frame) is settled: it gets a raster of exactly that
-    // scale, copied pixel for pixel. A scale that keeps changing (a tween) is served from
-    // buckets instead, so it does not cost a new drawing every frame once the buckets exist.
+    // A scale drawn before (in an earlier frame) and not moved since is settled: it gets a raster
+    // of exactly that scale, copied pixel for pixel. A scale that keeps changing (a tween) is
+    // served from buckets instead, so it does not cost a new drawing every frame once the buckets
+    // exist. The slow end of an eased tween stays on one exact key for a frame or two; taking
+    // that for settled drew a raster for each step of it, used for only those frames.
     const int ex = exactKey(scaleX), ey = exactKey(scaleY);
     if (Raster* r = find(true, ex, ey)) return use(r);
     // An exact raster left out before stands for one in the cache: drawn now if it is to show.
@@ -236,15 +240,20 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, 
     }
     bool settled = rasters_.empty() && leftOutExact_.empty();
     bool seen = false;
+    // Held still: the same scale but for rounding (two paths to one scale multiply differently).
+    auto same = [](double a, double b) { return std::abs(a - b) <= kStillScale * b; };
     for (auto& h : recent_)
         if (h.keyX == ex && h.keyY == ey) {
-            settled = settled || h.frame < frameCounter();
+            settled =
+                settled || (h.frame < frameCounter() && same(h.scaleX, scaleX) && same(h.scaleY, scaleY));
             h.frame = frameCounter();
+            h.scaleX = scaleX;
+            h.scaleY = scaleY;
             seen = true;
         }
     if (!seen) {
         if (recent_.size() >= kRecentScales) recent_.erase(recent_.begin());
-        recent_.push_back({ex, ey, frameCounter()});
+        recent_.push_back({ex, ey, frameCounter(), scaleX, scaleY});
     }
     const bool exactFits = width_ * scaleX <= kMaxRasterSide && height_ * scaleY <= kMaxRasterSide;
     if (settled && exactFits) {
@@ -280,6 +289,7 @@ const SvgDocument::Raster* SvgDocument::makeRaster(bool exact, int keyX, int key
     std::string problem;
     // A failed drawing is remembered (as no surface), so it is not retried every frame.
     r.surface = draw(r.scaleX, r.scaleY, problem);
+    ++rastersMade_;
     if (r.surface != nullptr) noteInk(r);
     rasters_.push_back(r);
     evictOverBudget();

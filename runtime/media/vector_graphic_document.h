@@ -60,6 +60,8 @@ struct SvgDocument {
     const Raster* rasterFor(double scaleX, double scaleY, bool* standIn = nullptr, bool* leftOut = nullptr);
     // Exact rasters left out so far and not drawn since (for tests).
     std::size_t leftOutRasters() const { return leftOutExact_.size(); }
+    // Rasters drawn by librsvg so far, buckets and exact ones (for tests).
+    std::size_t rastersMade() const { return rastersMade_; }
 
     // The part of the document's space its drawing covers, with a margin: taken from the first
     // raster drawn (its pixels that hold anything, two of them around), the whole document until
@@ -101,6 +103,7 @@ struct SvgDocument {
     struct RecentScale {
         int keyX, keyY;
         std::uint64_t frame;
+        double scaleX, scaleY;  // as last asked for
     };
     std::vector<RecentScale> recent_;
     // Scale keys of exact rasters left out (see rasterFor): each counts as drawn until it is.
@@ -114,6 +117,7 @@ struct SvgDocument {
     Rect ink_;
     bool inkKnown_ = false;
     std::vector<Raster> rasters_;
+    std::size_t rastersMade_ = 0;
     // The coverage raster: one alpha byte per pixel at coverageScale_ per unit (empty until a
     // pick first needs it, or when it could not be drawn).
     mutable std::vector<std::uint8_t> coverage_;

@@ -160,6 +160,47 @@ TEST(VectorGraphic, SettledScalesAreSharpAndChangingOnesNearlySo) {
     }
 }
 
+// The slow end of an eased tween (a breath) meets each exact scale on a frame or two: that is
+// not a scale held still, so it is served from buckets rather than drawn afresh at every step.
+TEST(VectorGraphic, AScaleCreepingToRestIsDrawnAtItsOwnScaleOnlyOnceItRests) {
+    rt::clearRenderCaches();
+    auto doc = rt::VectorGraphic::parse(boxSvg(100, 100, "#000000"));
+    auto r = rt::make<rt::Sprite>();
+    auto* g = r->add(rt::make<rt::VectorGraphic>(doc, Point{0, 0}));
+    g->setScale(0.5);
+    rt::drawToImage(*r, 80, 80);
+    const std::size_t first = doc->rastersMade();
+    double scale = 0.6;
+    for (int i = 0; i < 24; ++i) {
+        scale *= std::exp2(0.5 / 2048);  // half an exact key a frame
+        g->setScale(scale);
+        rt::drawToImage(*r, 80, 80);
+    }
+    EXPECT_LE(doc->rastersMade() - first, 2u);  // a bucket or two
+    const std::size_t creeping = doc->rastersMade();
+    rt::drawToImage(*r, 80, 80);
+    rt::drawToImage(*r, 80, 80);
+    EXPECT_EQ(doc->rastersMade(), creeping + 1);  // held still: its own scale, once
+}
+
+// Two graphics shown at one scale reached by different products (0.3 and 0.1 × 3) are one
+// scale held still, and settle into one exact raster.
+TEST(VectorGraphic, OneScaleReachedTwoWaysSettles) {
+    rt::clearRenderCaches();
+    auto doc = rt::VectorGraphic::parse(boxSvg(100, 100, "#000000"));
+    auto r = rt::make<rt::Sprite>();
+    auto* direct = r->add(rt::make<rt::VectorGraphic>(doc, Point{0, 0}));
+    auto* parent = r->add(rt::make<rt::Sprite>());
+    auto* nested = parent->add(rt::make<rt::VectorGraphic>(doc, Point{0, 0}));
+    rt::drawToImage(*r, 120, 120);  // both at 1: the first raster
+    direct->setScale(0.3);
+    parent->setScale(3);
+    nested->setScale(0.1);
+    ASSERT_NE(0.1 * 3, 0.3);
+    for (int frame = 0; frame < 4; ++frame) rt::drawToImage(*r, 120, 120);
+    EXPECT_EQ(doc->rastersMade(), 3u);  // the first, a bucket while new, then the exact one
+}
+
 TEST(VectorGraphic, ATurnedGraphicStandingStillIsTurnedOnceAndThenCopied) {
     rt::clearRenderCaches();
     auto r = rt::make<rt::Sprite>();
