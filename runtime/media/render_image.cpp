@@ -145,13 +145,22 @@ void clearRenderCaches() {
     render_detail::clearTextCache();
 }
 
+void releaseFreedMemory() {
+    // malloc's own free pages stay: giving them back costs the next frames and the level's
+    // loading a fault on every page they take again, for under a MiB.
+    render_detail::releaseSpareMappings();
+}
+
 void fitRenderCacheToScreen(int pixelWidth, int pixelHeight) {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
     const std::size_t screen =
         std::size_t(std::max(pixelWidth, 1)) * std::size_t(std::max(pixelHeight, 1)) * 4;
-    SvgDocument::setCacheBudget(std::clamp(8 * screen, 16 * kMiB, 256 * kMiB));
-    // Enough kept pages for the rasters that slowly changing art remakes every few frames.
-    render_detail::setSpareMappingLimit(screen + screen / 2);
+    const std::size_t budget = std::clamp(8 * screen, 16 * kMiB, 256 * kMiB);
+    SvgDocument::setCacheBudget(budget);
+    // Pages kept from freed rasters for the next ones (slowly changing art remakes its rasters
+    // every few frames; a scene's first rasters come as the last scene's go): as many as the
+    // budget on a phone, which keeps the frames as fast as malloc's heap did, at most 32 MiB.
+    render_detail::setSpareMappingLimit(std::min(budget, 32 * kMiB));
 }
 
 std::size_t renderCacheBudget() {

@@ -249,6 +249,8 @@ const SvgDocument::Raster* SvgDocument::rasterFor(double scaleX, double scaleY, 
     const bool exactFits = width_ * scaleX <= kMaxRasterSide && height_ * scaleY <= kMaxRasterSide;
     if (settled && exactFits) {
         if (leftOut == nullptr) return makeRaster(true, ex, ey, scaleX, scaleY, now);
+        // As many as the cache would keep: the oldest would have gone first.
+        if (leftOutExact_.size() >= kMaxRastersPerDocument) leftOutExact_.erase(leftOutExact_.begin());
         leftOutExact_.emplace_back(ex, ey);
         *leftOut = true;
         return nullptr;

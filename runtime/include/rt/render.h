@@ -51,6 +51,10 @@ FontCheck checkCjkFont();
 
 // Cache control, for memory pressure and for measuring cold frames.
 void clearRenderCaches();
+// Gives back to the system the pages kept from freed rasters for the next ones, without touching
+// the caches. For a change of screen: the pictures of the screens coming and going are then made
+// without them on top.
+void releaseFreedMemory();
 std::size_t renderCacheBytes();
 // Sizes the vector rasters' cache to the screen the game is drawn on: eight screens' worth of
 // pixels, within 16 to 256 MiB (with only what changed drawn again, a frame touches few rasters). A level's

@@ -5,6 +5,8 @@
 
 #include "GameFixture.h"
 #include "game/PushUI.h"
+// The pages kept from freed rasters, which a change of screen gives back.
+#include "../../../runtime/media/mapped_surface.h"
 
 namespace {
 
@@ -65,6 +67,15 @@ TEST_F(ScreenStackTest, EachSlideMovesOneDesignWidthInFourTenthsOfASecond) {
         EXPECT_EQ(entry->visible(), c.visibleAfter);
         holder->removeFromParent();
     }
+}
+
+TEST_F(ScreenStackTest, ASlideGivesBackThePagesThatFreedRastersLeft) {
+    cairo_surface_destroy(rt::render_detail::createMappedSurface(400, 300));
+    ASSERT_GT(rt::render_detail::spareMappedBytes(), 0u);
+    auto entry = rt::make<PushUI>(rt::make<rt::Sprite>(), true);
+    stage->addChild(entry);
+    entry->moveInFromRight(nullptr);
+    EXPECT_EQ(rt::render_detail::spareMappedBytes(), 0u);
 }
 
 TEST_F(ScreenStackTest, StillPictureIsDrawnAtDevicePixelsAndShownAtDesignSize) {

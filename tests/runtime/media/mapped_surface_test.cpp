@@ -67,7 +67,7 @@ TEST(MappedSurface, ALargeRasterGoesBackToTheSystemWhenDestroyed) {
     EXPECT_FALSE(mapped(p.address, p.bytes));
 }
 
-TEST(MappedSurface, AKeptMappingIsReusedClearedAndReleasedOnRequest) {
+TEST(MappedSurface, KeptPagesAreReusedClearedAndReleasedOnRequest) {
     SpareLimit some(std::size_t(1) << 20);
     cairo_surface_t* first = rd::createMappedSurface(300, 200);
     const Pixels p = pixelsOf(first);
@@ -76,24 +76,57 @@ TEST(MappedSurface, AKeptMappingIsReusedClearedAndReleasedOnRequest) {
     EXPECT_TRUE(mapped(p.address, p.bytes));
     EXPECT_GE(rd::spareMappedBytes(), p.bytes);
 
-    // A little smaller still fits the kept pages; it starts transparent, like any new surface.
+    // A little smaller takes the kept pages; it starts transparent, like any new surface.
     cairo_surface_t* second = rd::createMappedSurface(300, 190);
     EXPECT_EQ(cairo_image_surface_get_data(second), p.address);
-    EXPECT_EQ(rd::spareMappedBytes(), 0u);
     const Pixels q = pixelsOf(second);
     std::size_t nonZero = 0;
     for (std::size_t i = 0; i < q.bytes; ++i) nonZero += q.address[i] != 0;
     EXPECT_EQ(nonZero, 0u);
     cairo_surface_destroy(second);
 
-    // Far smaller would waste the pages: it gets fresh ones.
-    cairo_surface_t* small = rd::createMappedSurface(150, 150);
-    EXPECT_NE(cairo_image_surface_get_data(small), p.address);
-    cairo_surface_destroy(small);
-
     rd::releaseSpareMappings();
     EXPECT_EQ(rd::spareMappedBytes(), 0u);
     EXPECT_FALSE(mapped(p.address, p.bytes));
+}
+
+// One large raster's pages hold two smaller ones side by side, and when both go the pages join
+// up again for a large one.
+TEST(MappedSurface, KeptPagesAreSplitAndJoinedAgain) {
+    SpareLimit some(std::size_t(1) << 20);
+    cairo_surface_t* large = rd::createMappedSurface(256, 256);
+    const Pixels whole = pixelsOf(large);
+    cairo_surface_destroy(large);
+
+    cairo_surface_t* a = rd::createMappedSurface(256, 128);
+    cairo_surface_t* b = rd::createMappedSurface(256, 128);
+    EXPECT_EQ(cairo_image_surface_get_data(a), whole.address);
+    EXPECT_EQ(cairo_image_surface_get_data(b), whole.address + whole.bytes / 2);
+    cairo_surface_destroy(b);
+    cairo_surface_destroy(a);
+
+    cairo_surface_t* again = rd::createMappedSurface(256, 256);
+    EXPECT_EQ(cairo_image_surface_get_data(again), whole.address);
+    cairo_surface_destroy(again);
+}
+
+// Past the limit the oldest pages go back first, from the end of their range.
+TEST(MappedSurface, KeptPagesStayWithinTheirLimit) {
+    SpareLimit some(std::size_t(128) << 10);
+    cairo_surface_t* older = rd::createMappedSurface(256, 256);
+    // Kept alive between the two, so that their pages cannot join.
+    cairo_surface_t* between = rd::createMappedSurface(128, 128);
+    cairo_surface_t* newer = rd::createMappedSurface(128, 128);
+    const Pixels o = pixelsOf(older), n = pixelsOf(newer);
+    cairo_surface_destroy(older);
+    EXPECT_EQ(rd::spareMappedBytes(), std::size_t(128) << 10);
+    EXPECT_TRUE(mapped(o.address, std::size_t(128) << 10));
+    EXPECT_FALSE(mapped(o.address + (std::size_t(128) << 10), o.bytes - (std::size_t(128) << 10)));
+    cairo_surface_destroy(newer);
+    EXPECT_LE(rd::spareMappedBytes(), std::size_t(128) << 10);
+    EXPECT_TRUE(mapped(n.address, n.bytes));
+    EXPECT_FALSE(mapped(o.address, std::size_t(128) << 10));
+    cairo_surface_destroy(between);
 }
 
 TEST(MappedSurface, SmallSurfacesStayInTheHeap) {
@@ -115,4 +148,18 @@ TEST(MappedSurface, AVectorGraphicsRastersAreMappedAndFreedWithTheCache) {
     EXPECT_GE(rd::mappedSurfaceBytes(), before + 400 * 300 * 4);
     rt::clearRenderCaches();
     EXPECT_EQ(rd::mappedSurfaceBytes(), before);
+}
+
+TEST(MappedSurface, FreedMemoryIsGivenBackWithoutTouchingTheCaches) {
+    SpareLimit some(std::size_t(1) << 20);
+    rt::clearRenderCaches();
+    auto r = rt::make<rt::Sprite>();
+    r->add(rt::make<rt::VectorGraphic>(boxSvg(400, 300, "#3050d0"), rt::Point{0, 0}));
+    rt::drawToImage(*r, 400, 300);
+    const std::size_t cached = rt::renderCacheBytes();
+    cairo_surface_destroy(rd::createMappedSurface(300, 200));
+    ASSERT_GT(rd::spareMappedBytes(), 0u);
+    rt::releaseFreedMemory();
+    EXPECT_EQ(rd::spareMappedBytes(), 0u);
+    EXPECT_EQ(rt::renderCacheBytes(), cached);
 }

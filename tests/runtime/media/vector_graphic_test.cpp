@@ -224,6 +224,22 @@ TEST(VectorGraphic, ArtWaitingOffTheFrameIsNotRasterisedAndShowsAsIfItHadBeen) {
     }
 }
 
+// Art that settles at many scales while it waits keeps no more of them than a shown one would.
+TEST(VectorGraphic, ArtWaitingAtManyScalesKeepsFewOfThem) {
+    rt::clearRenderCaches();
+    auto doc = rt::SvgDocument::deferred(kRingSvg, "waiting ring");
+    auto r = rt::make<rt::Sprite>();
+    auto* g = r->add(rt::make<rt::VectorGraphic>(doc, Point{20, 20}));
+    g->setPosition(-500, 40);
+    for (int i = 0; i < 20; ++i) {
+        g->setScale(1 + 0.1 * i);
+        rt::drawToImage(*r, 80, 80);
+        rt::drawToImage(*r, 80, 80);  // the scale is settled from its second frame
+    }
+    EXPECT_GE(doc->leftOutRasters(), 1u);
+    EXPECT_LE(doc->leftOutRasters(), 6u);
+}
+
 // A turned graphic is drawn off the frame all the same: its turned copy is made from what
 // earlier frames showed of it.
 TEST(VectorGraphic, TurnedArtOffTheFrameIsStillDrawn) {
