@@ -1,9 +1,9 @@
 #pragma once
-// Pixels of long-lived cached pictures in pages of their own. A freed raster then goes back to
-// the system (past a few MiB kept for the next raster of its size): in malloc's heap it would
-// stay resident among smaller blocks (malloc maps large blocks on their own only until the first
-// of them is freed, then keeps them in its heap), and the heap would carry every raster a level
-// ever dropped. Fresh pages also take memory only where the raster is drawn on.
+// Pixels of long-lived cached pictures in pages of their own. A freed raster's pages go back to
+// the system past a bounded amount kept for the next rasters: in malloc's heap they would stay
+// resident among smaller blocks (malloc maps large blocks on their own only until the first of
+// them is freed, then keeps them in its heap), and the heap would carry every raster a level ever
+// dropped. Fresh pages also take memory only where the raster is drawn on.
 #include <cairo.h>
 
 #include <cstddef>
