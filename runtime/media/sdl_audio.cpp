@@ -1,7 +1,6 @@
 #include "rt/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,125 +8,113 @@
 #include <map>
 #include <vector>
 
+#include "rt/sound_mixer.h"
+
 namespace rt {
 
 namespace {
-constexpr int kFirstChannels = 16;
-constexpr int kMaxChannels = 64;
-bool mixerOpen = false;
+constexpr int kVoices = 64;
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+bool deviceOpen = false;
 
 int mixerVolume(double v) {
-    return int(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+    return int(std::lround(std::clamp(v, 0.0, 1.0) * SoundMixer::FULL_VOLUME));
 }
 }  // namespace
 
-// What the channels share with the back-end; gone once the back-end closes the mixer, so that a
-// channel kept past that does nothing.
+// What the channels share with the back-end; gone once the back-end closes the device, so that
+// a channel kept past that does nothing. The device's thread reads the mixer; the game's thread
+// locks the device round everything it does to it.
 struct SdlAudio::State {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    int allocated = 0;
-    // Which play owns each mixer channel: a finished channel is reused by a later play.
-    std::vector<std::uint64_t> owners;
+    SDL_AudioDeviceID device = 0;
+    SoundMixer mixer{kChannels, kVoices};
+    // Which play owns each voice: a finished voice is reused by a later play.
+    std::vector<std::uint64_t> owners = std::vector<std::uint64_t>(kVoices, 0);
     std::uint64_t nextPlay = 1;
-    // The PCM converted for the device, which the mixer reads while the chunk plays. The sound
-    // itself is not held: once the game lets it go (a level unloaded), the chunk goes at the
-    // next play or stop after it falls silent.
-    struct Chunk {
-        std::vector<Uint8> pcm;
-        Mix_Chunk* chunk = nullptr;
+    std::uint64_t musicPlay = 0;
+    // Each sound's PCM converted for the device. The sound itself is not held: once the game
+    // lets it go (a level unloaded), its PCM goes at the next play or stop, or with the voice
+    // that plays it.
+    std::map<std::weak_ptr<const SoundData>, SoundMixer::Pcm, std::owner_less<>> converted;
+
+    struct Lock {
+        explicit Lock(const State& s) : device(s.device) { SDL_LockAudioDevice(device); }
+        ~Lock() { SDL_UnlockAudioDevice(device); }
+        SDL_AudioDeviceID device;
     };
-    std::map<std::weak_ptr<const SoundData>, Chunk, std::owner_less<>> chunks;
-    // Music that loops until stopped is streamed from its Ogg Vorbis bytes by the mixer's one
-    // music player, so that starting it costs no decoding.
-    struct Music {
-        std::shared_ptr<const std::string> bytes;  // read by the mixer while it plays
-        Mix_Music* music = nullptr;
-        std::uint64_t play = 0;
-    } music;
 
-    void freeMusic() {
-        if (music.music != nullptr) Mix_FreeMusic(music.music);
-        music = Music{};
-    }
-
-    bool chunkPlaying(const Mix_Chunk* c) const {
-        for (int i = 0; i < allocated; ++i)
-            if (Mix_Playing(i) && Mix_GetChunk(i) == c) return true;
-        return false;
-    }
-
-    // Chunks of sounds that are gone, and that are silent, are freed.
     void dropUnused() {
-        for (auto it = chunks.begin(); it != chunks.end();) {
-            if (it->first.expired() && !chunkPlaying(it->second.chunk)) {
-                Mix_FreeChunk(it->second.chunk);
-                it = chunks.erase(it);
-            } else {
-                ++it;
-            }
+        {
+            Lock lock(*this);
+            mixer.releaseFinished();
         }
+        for (auto it = converted.begin(); it != converted.end();)
+            it = it->first.expired() ? converted.erase(it) : std::next(it);
     }
 
-    Mix_Chunk* chunkFor(const std::shared_ptr<const SoundData>& sound) {
-        if (auto it = chunks.find(sound); it != chunks.end()) return it->second.chunk;
-        if (sound->pcm().empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
+    SoundMixer::Pcm pcmFor(const std::shared_ptr<const SoundData>& sound) {
+        if (auto it = converted.find(sound); it != converted.end()) return it->second;
+        const std::vector<std::int16_t>& pcm = sound->pcm();
+        if (pcm.empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(sound->channels), sound->sampleRate, format,
-                              Uint8(channels), rate) < 0)
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(sound->channels), sound->sampleRate, AUDIO_S16SYS,
+                              Uint8(kChannels), kRate) < 0)
             return nullptr;
-        Chunk c;
-        const std::size_t bytes = sound->pcm().size() * sizeof(std::int16_t);
-        c.pcm.resize(bytes * std::size_t(std::max(1, cvt.len_mult)));
-        std::memcpy(c.pcm.data(), sound->pcm().data(), bytes);
-        cvt.buf = c.pcm.data();
-        cvt.len = int(bytes);
+        const std::size_t bytes = pcm.size() * sizeof(std::int16_t);
+        std::vector<std::int16_t> work(pcm.size() * std::size_t(std::max(1, cvt.len_mult)));
+        std::memcpy(work.data(), pcm.data(), bytes);
         std::size_t length = bytes;
         if (cvt.needed) {
+            cvt.buf = reinterpret_cast<Uint8*>(work.data());
+            cvt.len = int(bytes);
             if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
             length = std::size_t(cvt.len_cvt);
         }
         // The conversion works in a buffer several times the result; only the result is kept.
-        c.pcm.resize(length);
-        c.pcm.shrink_to_fit();
-        // The chunk only points at our buffer; freeing the chunk leaves the buffer to us.
-        c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(length));
-        if (c.chunk == nullptr) return nullptr;
-        return chunks.emplace(sound, std::move(c)).first->second.chunk;
-    }
-
-    int freeChannel() {
-        for (int i = 0; i < allocated; ++i)
-            if (!Mix_Playing(i)) return i;
-        if (allocated >= kMaxChannels) return -1;
-        allocated = Mix_AllocateChannels(std::min(kMaxChannels, allocated * 2));
-        owners.resize(std::size_t(allocated), 0);
-        for (int i = 0; i < allocated; ++i)
-            if (!Mix_Playing(i)) return i;
-        return -1;
+        auto result = std::make_shared<const std::vector<std::int16_t>>(
+            work.begin(), work.begin() + std::ptrdiff_t(length / sizeof(std::int16_t)));
+        converted.emplace(sound, result);
+        return result;
     }
 };
 
 namespace {
+
+void mixInto(void* state, Uint8* stream, int bytes) {
+    auto& mixer = static_cast<SdlAudio::State*>(state)->mixer;
+    mixer.mix(reinterpret_cast<std::int16_t*>(stream),
+              std::size_t(bytes) / (sizeof(std::int16_t) * kChannels));
+}
 
 class SdlMusicChannel : public SoundChannel {
   public:
     SdlMusicChannel(std::weak_ptr<SdlAudio::State> state, std::uint64_t play, double volume)
         : state_(std::move(state)), play_(play), level_(std::clamp(volume, 0.0, 1.0)) {}
     void stop() override {
-        if (owned()) Mix_HaltMusic();
+        auto s = owner();
+        if (!s) return;
+        std::unique_ptr<PcmSource> old;
+        {
+            SdlAudio::State::Lock lock(*s);
+            old = s->mixer.stopMusic();
+        }
+        s->musicPlay = 0;
     }
     void setVolume(double v) override {
         level_ = std::clamp(v, 0.0, 1.0);
-        if (owned()) Mix_VolumeMusic(mixerVolume(level_));
+        if (auto s = owner()) {
+            SdlAudio::State::Lock lock(*s);
+            s->mixer.setMusicVolume(mixerVolume(level_));
+        }
     }
     double volume() const override { return level_; }
-    bool playing() const override { return owned() && Mix_PlayingMusic(); }
+    bool playing() const override { return owner() != nullptr; }
 
   private:
-    bool owned() const {
+    std::shared_ptr<SdlAudio::State> owner() const {
         auto s = state_.lock();
-        return s && s->music.play == play_;
+        return s && s->musicPlay == play_ ? s : nullptr;
     }
     std::weak_ptr<SdlAudio::State> state_;
     std::uint64_t play_;
@@ -136,25 +123,36 @@ class SdlMusicChannel : public SoundChannel {
 
 class SdlChannel : public SoundChannel {
   public:
-    SdlChannel(std::weak_ptr<SdlAudio::State> state, int index, std::uint64_t play, double volume)
-        : state_(std::move(state)), index_(index), play_(play), level_(std::clamp(volume, 0.0, 1.0)) {}
+    SdlChannel(std::weak_ptr<SdlAudio::State> state, int voice, std::uint64_t play, double volume)
+        : state_(std::move(state)), voice_(voice), play_(play), level_(std::clamp(volume, 0.0, 1.0)) {}
     void stop() override {
-        if (owned()) Mix_HaltChannel(index_);
+        if (auto s = owner()) {
+            SdlAudio::State::Lock lock(*s);
+            s->mixer.stop(voice_);
+        }
     }
     void setVolume(double v) override {
         level_ = std::clamp(v, 0.0, 1.0);
-        if (owned()) Mix_Volume(index_, mixerVolume(level_));
+        if (auto s = owner()) {
+            SdlAudio::State::Lock lock(*s);
+            s->mixer.setVolume(voice_, mixerVolume(level_));
+        }
     }
     double volume() const override { return level_; }
-    bool playing() const override { return owned() && Mix_Playing(index_); }
+    bool playing() const override {
+        auto s = owner();
+        if (!s) return false;
+        SdlAudio::State::Lock lock(*s);
+        return s->mixer.playing(voice_);
+    }
 
   private:
-    bool owned() const {
+    std::shared_ptr<SdlAudio::State> owner() const {
         auto s = state_.lock();
-        return s && index_ < int(s->owners.size()) && s->owners[std::size_t(index_)] == play_;
+        return s && s->owners[std::size_t(voice_)] == play_ ? s : nullptr;
     }
     std::weak_ptr<SdlAudio::State> state_;
-    int index_;
+    int voice_;
     std::uint64_t play_;
     double level_;
 };
@@ -166,34 +164,37 @@ std::shared_ptr<SdlAudio> SdlAudio::open(std::string* problem) {
         if (problem != nullptr) *problem = why;
         return nullptr;
     };
-    if (mixerOpen) return fail("the audio device is already open");
+    if (deviceOpen) return fail("the audio device is already open");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(std::string("no audio driver: ") + SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = std::string("the audio device did not open: ") + Mix_GetError();
+    auto state = std::make_shared<State>();
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kChannels;
+    wanted.samples = 1024;
+    wanted.callback = mixInto;
+    wanted.userdata = state.get();
+    // SDL converts for the hardware, so the mixer always works in this one format.
+    state->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (state->device == 0) {
+        std::string why = std::string("the audio device did not open: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
-    auto state = std::make_shared<State>();
-    int channels = 0;
-    Mix_QuerySpec(&state->rate, &state->format, &channels);
-    state->channels = channels;
-    state->allocated = Mix_AllocateChannels(kFirstChannels);
-    state->owners.assign(std::size_t(state->allocated), 0);
-    mixerOpen = true;
+    SDL_PauseAudioDevice(state->device, 0);
+    deviceOpen = true;
     return std::shared_ptr<SdlAudio>(new SdlAudio(std::move(state)));
 }
 
 SdlAudio::SdlAudio(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 SdlAudio::~SdlAudio() {
-    state_->freeMusic();
-    Mix_HaltChannel(-1);
-    for (auto& [sound, c] : state_->chunks) Mix_FreeChunk(c.chunk);
+    // Closing waits for the device's thread to leave the mixer.
+    SDL_CloseAudioDevice(state_->device);
     state_.reset();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixerOpen = false;
+    deviceOpen = false;
 }
 
 std::shared_ptr<SoundChannel> SdlAudio::play(const std::shared_ptr<const SoundData>& sound, int loops,
@@ -201,50 +202,55 @@ std::shared_ptr<SoundChannel> SdlAudio::play(const std::shared_ptr<const SoundDa
     if (!sound) return nullptr;
     state_->dropUnused();
     if (auto channel = stream(sound, loops, volume)) return channel;
-    Mix_Chunk* chunk = state_->chunkFor(sound);
-    if (chunk == nullptr) return nullptr;
-    const int index = state_->freeChannel();
-    if (index < 0) return nullptr;
-    // The volume is set before the sound starts, so it never blips at the old level.
-    Mix_Volume(index, mixerVolume(volume));
-    const int repeats = loops >= LOOP_UNTIL_STOPPED ? -1 : std::max(1, loops) - 1;
-    if (Mix_PlayChannel(index, chunk, repeats) < 0) return nullptr;
+    SoundMixer::Pcm pcm = state_->pcmFor(sound);
+    if (!pcm) return nullptr;
+    const int plays = loops >= LOOP_UNTIL_STOPPED ? 0 : std::max(1, loops);
+    int voice = -1;
+    {
+        State::Lock lock(*state_);
+        voice = state_->mixer.start(std::move(pcm), plays, mixerVolume(volume));
+    }
+    if (voice < 0) return nullptr;
     const std::uint64_t play = state_->nextPlay++;
-    state_->owners[std::size_t(index)] = play;
-    return std::make_shared<SdlChannel>(state_, index, play, volume);
+    state_->owners[std::size_t(voice)] = play;
+    return std::make_shared<SdlChannel>(state_, voice, play, volume);
 }
 
 std::shared_ptr<SoundChannel> SdlAudio::stream(const std::shared_ptr<const SoundData>& sound, int loops,
                                                double volume) {
-    // Only a loop not yet decoded is streamed, and only while the music player is free.
-    if (!sound->oggVorbis || sound->decoded() || loops < LOOP_UNTIL_STOPPED || Mix_PlayingMusic())
+    // Only a loop not yet decoded is streamed, and only while the music is free.
+    if (!sound->oggVorbis || sound->decoded() || loops < LOOP_UNTIL_STOPPED || state_->musicPlay != 0)
         return nullptr;
-    state_->freeMusic();
-    SDL_RWops* source = SDL_RWFromConstMem(sound->oggVorbis->data(), int(sound->oggVorbis->size()));
-    if (source == nullptr) return nullptr;
-    Mix_Music* music = Mix_LoadMUSType_RW(source, MUS_OGG, 1);
-    if (music == nullptr) return nullptr;
-    Mix_VolumeMusic(mixerVolume(volume));
-    if (Mix_PlayMusic(music, -1) != 0) {
-        Mix_FreeMusic(music);
-        return nullptr;
+    int rate = 0;
+    auto music = streamOggVorbis(sound->oggVorbis, &rate);
+    // Music of another rate is converted once, as a sound.
+    if (!music || rate != kRate) return nullptr;
+    std::unique_ptr<PcmSource> old;
+    {
+        State::Lock lock(*state_);
+        old = state_->mixer.startMusic(std::move(music), mixerVolume(volume));
     }
-    state_->music = {sound->oggVorbis, music, state_->nextPlay++};
-    return std::make_shared<SdlMusicChannel>(state_, state_->music.play, volume);
+    state_->musicPlay = state_->nextPlay++;
+    return std::make_shared<SdlMusicChannel>(state_, state_->musicPlay, volume);
 }
 
 void SdlAudio::stopAll() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    std::unique_ptr<PcmSource> music;
+    {
+        State::Lock lock(*state_);
+        state_->mixer.stopAll();
+        music = state_->mixer.stopMusic();
+    }
+    state_->musicPlay = 0;
     state_->dropUnused();
 }
 
 int SdlAudio::deviceRate() const {
-    return state_->rate;
+    return kRate;
 }
 
 int SdlAudio::deviceChannels() const {
-    return state_->channels;
+    return kChannels;
 }
 
 bool useSdlAudio(std::string* problem) {

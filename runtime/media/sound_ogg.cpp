@@ -9,6 +9,7 @@
 
 #include "rt/event.h"
 #include "rt/sound.h"
+#include "rt/sound_mixer.h"
 
 namespace rt {
 
@@ -158,6 +159,50 @@ std::shared_ptr<const SoundData> openOggVorbis(std::shared_ptr<const std::string
     });
     sound->oggVorbis = std::move(bytes);
     return sound;
+}
+
+namespace {
+
+class OggVorbisStream : public PcmSource {
+  public:
+    explicit OggVorbisStream(std::shared_ptr<const std::string> bytes)
+        : bytes_(std::move(bytes)), s_{MemoryStream{*bytes_}, {}, 0, 0, 0} {
+        openChecked(s_, "music");
+    }
+    int rate() const { return s_.rate; }
+    int channels() const override { return s_.channels; }
+    std::size_t read(std::int16_t* into, std::size_t samples) override {
+        const std::size_t whole = samples - samples % std::size_t(s_.channels);
+        std::size_t got = 0;
+        int section = 0;
+        while (got < whole) {
+            const long bytesRead =
+                ov_read(&s_.v.file, reinterpret_cast<char*>(into + got),
+                        int(std::min<std::size_t>(whole - got, 1 << 14) * sizeof(std::int16_t)), kBigEndian,
+                        2, 1, &section);
+            if (bytesRead <= 0) break;
+            got += std::size_t(bytesRead) / sizeof(std::int16_t);
+        }
+        return got;
+    }
+    bool rewind() override { return ov_pcm_seek(&s_.v.file, 0) == 0; }
+
+  private:
+    std::shared_ptr<const std::string> bytes_;
+    CheckedStream s_;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmSource> streamOggVorbis(std::shared_ptr<const std::string> bytes, int* rate) {
+    if (!bytes) return nullptr;
+    try {
+        auto stream = std::make_unique<OggVorbisStream>(std::move(bytes));
+        if (rate != nullptr) *rate = stream->rate();
+        return stream;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 }  // namespace rt

@@ -1,7 +1,8 @@
 #pragma once
-// Sound through SDL_mixer: one-shot effects and loops on mixer channels, each channel's volume
-// changeable while it plays; music kept as Ogg Vorbis and looped is streamed instead. Only one can be open at
-// a time (the mixer is process-wide).
+// Sound on SDL's audio device, mixed by our own SoundMixer: one-shot effects and loops on voices,
+// each voice's volume changeable while it plays; music kept as Ogg Vorbis and looped is decoded
+// as it plays instead. Only one can be open at a time (the device is process-wide). SDL_mixer is
+// not used: its decoders for other formats pulled in some 25 libraries, about 3.4 MiB resident.
 #include <memory>
 #include <string>
 
@@ -31,8 +32,8 @@ class SdlAudio : public AudioBackend {
 
   private:
     explicit SdlAudio(std::shared_ptr<State> state);
-    // A long loop streamed by the mixer's music player; nullptr when it is not one or the
-    // player is busy (the sound then plays as a decoded chunk).
+    // A long loop streamed as the music; nullptr when it is not one, is not at the device's rate
+    // or the music is busy (the sound then plays decoded, on a voice).
     std::shared_ptr<SoundChannel> stream(const std::shared_ptr<const SoundData>& sound, int loops,
                                          double volume);
     std::shared_ptr<State> state_;

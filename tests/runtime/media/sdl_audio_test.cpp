@@ -1,4 +1,4 @@
-// SDL_mixer sound on SDL's dummy audio driver (the tests run with SDL_AUDIODRIVER=dummy), and the
+// Sound on SDL's dummy audio driver (the tests run with SDL_AUDIODRIVER=dummy), and the
 // silent fallback when no device opens.
 #include <gtest/gtest.h>
 
