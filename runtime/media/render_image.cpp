@@ -172,4 +172,8 @@ std::size_t renderCacheBytes() {
            render_detail::turnedCacheBytes();
 }
 
+std::size_t mappedPictureBytes() {
+    return render_detail::mappedSurfaceBytes();
+}
+
 }  // namespace rt

@@ -41,14 +41,14 @@ std::size_t countTree(const rt::DisplayObject& o) {
     return n;
 }
 
-// Bytes the program holds on the heap now.
+// Bytes the program holds on the heap now, with the rasters kept in pages of their own.
 std::size_t heapInUse() {
 #ifdef SOAK_UNDER_ASAN
-    return __sanitizer_get_current_allocated_bytes();
+    return __sanitizer_get_current_allocated_bytes() + rt::mappedPictureBytes();
 #else
-    // Large buffers (rasters, frames) may be mapped on their own, outside the arena: count both.
+    // Large buffers (frames) may be mapped on their own, outside the arena: count both.
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + rt::mappedPictureBytes();
 #endif
 }
 

@@ -56,6 +56,9 @@ void clearRenderCaches();
 // without them on top.
 void releaseFreedMemory();
 std::size_t renderCacheBytes();
+// Bytes of live pictures whose pixels sit in pages of their own, outside malloc's heap (what a
+// heap count misses).
+std::size_t mappedPictureBytes();
 // Sizes the vector rasters' cache to the screen the game is drawn on: eight screens' worth of
 // pixels, within 16 to 256 MiB (with only what changed drawn again, a frame touches few rasters). A level's
 // art stays loaded while it plays, so without a bound tied to the screen the cache only grows through it.
