@@ -89,6 +89,8 @@ const std::vector<RedrawRect>& FrameComposer::compose(const DisplayObject& root,
             for (Drawing& d : now) d.provisional = marked.count(d.object) != 0;
         }
         ++framesDrawn_;
+    } else {
+        render_detail::clearKeptGroups();  // a fade that stopped needs them no more
     }
     previous_->drawings = std::move(now);
     previous_->base = base;
@@ -108,6 +110,7 @@ Image FrameComposer::wholeRedraw(const DisplayObject& root, const Matrix& base,
     std::vector<const DisplayObject*> standIns;
     render_detail::DrawPass pass;
     pass.newFrame = false;
+    pass.keepGroups = false;
     pass.provisional = &standIns;
     render_detail::renderTree(cr, root, base, pass);
     cairo_destroy(cr);

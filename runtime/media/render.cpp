@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <functional>
 
 #include "render_internal.h"
 #include "rt/render.h"
@@ -69,6 +70,9 @@ using render_detail::setMatrix;
 // The pass being drawn (one thread, one pass at a time).
 const render_detail::DrawPass* currentPass = nullptr;
 bool leafProvisional = false;
+
+// The surface the pass draws its frame into (not a group within it).
+cairo_surface_t* passTarget = nullptr;
 
 // The device box the pass can change at all: its context's clip (the target's extents when
 // unclipped) as the pass began.
@@ -227,6 +231,9 @@ void addShapeMaskPath(cairo_t* cr, const DisplayObject& o, const Matrix& m, bool
     for (const auto& f : o.as<Shape>()->fills()) fillPath(cr, f);
 }
 
+bool paintKept(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, const Rect& box,
+               const std::function<void(cairo_t*)>& drawContentInto);
+
 // A container with a mask: its other children, shown only where the mask draws.
 void drawMasked(cairo_t* cr, const Container& c, const DisplayObject& mask, const Matrix& m, double alpha,
                 Mode mode) {
@@ -250,7 +257,20 @@ void drawMasked(cairo_t* cr, const Container& c, const DisplayObject& mask, cons
                 if (child.get() != &mask && (n += drawings(*child, 2 - n)) >= 2) return true;
             return false;
         }();
-        if (group) {
+        // The kept group is clipped to the mask as this one is.
+        auto clippedContent = [&](cairo_t* gc) {
+            if (!clipToDeviceBox(gc, deviceBounds(mask, mm))) return;
+            cairo_new_path(gc);
+            addShapeMaskPath(gc, mask, mm, true);
+            cairo_identity_matrix(gc);
+            cairo_set_fill_rule(gc, CAIRO_FILL_RULE_WINDING);
+            cairo_clip(gc);
+            drawChildrenExcept(gc, c, &mask, m, 1.0, mode);
+        };
+        if (group && mode == Mode::Normal &&
+            paintKept(cr, c, m, alpha, deviceBounds(mask, mm), clippedContent)) {
+            // painted from the group kept since an earlier frame
+        } else if (group) {
             cairo_push_group(cr);
             drawChildrenExcept(cr, c, &mask, m, 1.0, mode);
             cairo_identity_matrix(cr);
@@ -309,11 +329,35 @@ void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, double paren
         render_detail::markBroken(o, cairo_status_to_string(cairo_status(cr)));
 }
 
+// A large group of a frame pass, composed whole (not only where this pass draws) so that the
+// next frames of its fade can paint it again.
+bool paintKept(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, const Rect& box,
+               const std::function<void(cairo_t*)>& drawContentInto) {
+    if (currentPass == nullptr || !currentPass->newFrame || !currentPass->keepGroups) return false;
+    return render_detail::paintKeptGroup(
+        cr, o, m, alpha, box, passTarget, [&](cairo_t* gc, const Rect& area) {
+            const render_detail::DrawPass* outer = currentPass;
+            const Rect outerClip = passClip;
+            render_detail::DrawPass whole = *outer;
+            whole.only = nullptr;
+            const std::size_t standIns = whole.provisional != nullptr ? whole.provisional->size() : 0;
+            currentPass = &whole;
+            passClip = area;
+            drawContentInto(gc);
+            currentPass = outer;
+            passClip = outerClip;
+            return whole.provisional == nullptr || whole.provisional->size() == standIns;
+        });
+}
+
 void drawWhole(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, Mode mode) {
     if (alpha < 1 && drawings(o, 2) >= 2) {
         // Overlapping parts must not show through each other: compose, then fade as a whole.
         cairo_save(cr);
-        if (clipToDeviceBox(cr, deviceBounds(o, m))) {
+        const Rect box = deviceBounds(o, m);
+        if (clipToDeviceBox(cr, box) &&
+            !(mode == Mode::Normal &&
+              paintKept(cr, o, m, alpha, box, [&](cairo_t* gc) { drawContent(gc, o, m, 1.0, mode); }))) {
             cairo_push_group(cr);
             drawContent(cr, o, m, 1.0, mode);
             cairo_identity_matrix(cr);
@@ -343,7 +387,9 @@ void render_detail::renderTree(cairo_t* cr, const DisplayObject& root, const Mat
     startSkipFrame();
     const DrawPass* outer = currentPass;
     const Rect outerClip = passClip;
+    cairo_surface_t* outerTarget = passTarget;
     currentPass = &pass;
+    passTarget = cairo_get_target(cr);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_new_path(cr);
@@ -355,6 +401,8 @@ void render_detail::renderTree(cairo_t* cr, const DisplayObject& root, const Mat
     cairo_restore(cr);
     currentPass = outer;
     passClip = outerClip;
+    passTarget = outerTarget;
+    if (pass.newFrame) dropUnusedKeptGroups();
 }
 
 void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base) {

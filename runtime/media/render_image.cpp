@@ -143,6 +143,7 @@ void clearRenderCaches() {
     SvgDocument::dropAllRasters();
     render_detail::clearBitmapCache();
     render_detail::clearTextCache();
+    render_detail::clearKeptGroups();
 }
 
 void releaseFreedMemory() {
@@ -169,7 +170,7 @@ std::size_t renderCacheBudget() {
 
 std::size_t renderCacheBytes() {
     return SvgDocument::totalCacheBytes() + render_detail::bitmapCacheBytes() +
-           render_detail::turnedCacheBytes();
+           render_detail::turnedCacheBytes() + render_detail::keptGroupBytes();
 }
 
 std::size_t mappedPictureBytes() {

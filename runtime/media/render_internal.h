@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct DrawPass {
     std::vector<const DisplayObject*>* provisional = nullptr;
     // False draws again as part of the frame just drawn, so no cache takes it for a new frame.
     bool newFrame = true;
+    // False composes every faded group afresh (to check the kept ones against).
+    bool keepGroups = true;
 };
 void renderTree(cairo_t* cr, const DisplayObject& root, const Matrix& base, const DrawPass& pass);
 
@@ -66,6 +69,18 @@ PixelRect inkOf(cairo_surface_t* source);
 // times faster; moving such a copy snaps it to whole pixels.
 void paintSurface(cairo_t* cr, cairo_surface_t* source, const Matrix& pm, bool smooth, double alpha);
 std::size_t turnedCacheBytes();
+
+// Paints o's content, faded as a whole to alpha, from a group kept since an earlier frame that
+// drew the same; box is o's device box. A group is kept when it covers a good share of the frame
+// target and drew the same two frames in a row; compose draws its content into the context it is
+// given, within the device area given, and says whether every picture in it was settled. False:
+// nothing painted, the caller composes the group itself.
+bool paintKeptGroup(cairo_t* cr, const DisplayObject& o, const Matrix& m, double alpha, const Rect& box,
+                    cairo_surface_t* frameTarget, const std::function<bool(cairo_t*, const Rect&)>& compose);
+// Kept groups not drawn in the frame just drawn go (a frame that draws nothing keeps none).
+void dropUnusedKeptGroups();
+void clearKeptGroups();
+std::size_t keptGroupBytes();
 
 // Bitmaps: the pixels wrapped for Cairo, with halved copies for strong shrinking.
 void drawBitmap(cairo_t* cr, const Bitmap& bitmap, const Matrix& m, double alpha);

@@ -13,6 +13,8 @@
 #include "rt/headless.h"
 #include "rt/tween.h"
 #include "rt/vector_graphic.h"
+// The renderer's kept groups, to see that a fade used one.
+#include "../../../runtime/media/render_internal.h"
 
 using namespace mediatest;
 using rt::Point;
@@ -383,4 +385,48 @@ TEST(RedrawRegions, InkThatShowsOnlyWhenDrawnLargerStaysWithinTheInkFirstFound) 
         game.step();
     }
     EXPECT_GT(check.framesDrawn(), 4);
+}
+
+// A screen fading in is composed once and then only faded, while it draws the same: a change
+// inside it during the fade (a colour, a move, a text, what its mask shows) must show at once.
+TEST(RedrawRegions, AFadingScreenIsKeptOnlyWhileItDrawsTheSame) {
+    for (bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "through a mask" : "a plain group");
+        rt::clearRenderCaches();
+        rt::Headless game{{.designWidth = 375, .designHeight = 512}};
+        redraw_check::EveryFrame check(game);
+        game.stage().addChild(rect({0, 0, 375, 512}, 0x334455));
+        auto screen = rt::make<rt::Sprite>();
+        screen->addChild(rect({0, 0, 375, 512}, 0xEEDDCC));
+        auto card = screen->add(rect({40, 60, 200, 160}, 0xAA3355));
+        auto label = rt::make<rt::TextField>();
+        label->setText("one");
+        label->box = {50, 300, 200, 40};
+        screen->addChild(label);
+        if (masked) {
+            auto window = rt::make<rt::Shape>();
+            window->fillRoundRect({10, 10, 355, 490}, 60, 60, 0);
+            screen->addChild(window);
+            screen->setMask(window.get());
+        }
+        screen->setAlpha(0.05);
+        game.stage().addChild(screen);
+        game.loop().tweens().to(*screen, 1.0, {{rt::Prop::Alpha, 1}});
+        std::size_t keptMost = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            if (frame == 6) {
+                card->clear();
+                card->fillRect({40, 60, 200, 160}, 0x2266AA);
+            }
+            if (frame == 10) card->setPosition(30, 25);
+            if (frame == 14) label->setText("two");
+            if (frame == 18 && masked) screen->childAt(3)->setX(-40);
+            game.step();
+            keptMost = std::max(keptMost, rt::render_detail::keptGroupBytes());
+        }
+        EXPECT_GT(keptMost, 0u);  // the fade was drawn from a kept group
+        game.step(3);
+        EXPECT_EQ(rt::render_detail::keptGroupBytes(), 0u);  // and it went with the fade
+        EXPECT_GT(check.framesDrawn(), 25);
+    }
 }
