@@ -92,6 +92,7 @@ double FrameMeter::step() {
         for (const rt::RedrawRect& r : lastRedrawn_) std::fprintf(trace_, " %d,%d,%dx%d", r.x, r.y, r.w, r.h);
         for (FrameLog* log : open_) std::fprintf(trace_, " |%s", log->name.c_str());
         std::fputc('\n', trace_);
+        std::fflush(trace_);  // in step with anything else written to the same place
         lastRedrawn_.clear();
     }
     for (FrameLog* log : open_) {
