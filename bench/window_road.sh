@@ -11,6 +11,7 @@
 # WINDOW_ROAD_KEEP=FOLDER keeps each run's log and the program's smaps at the end there.
 # WINDOW_ROAD_PREFIX="COMMAND..." starts the program through COMMAND, which must exec it (so that
 # the process measured and signalled is the program's): a profiler's preload, say.
+# shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-release}
