@@ -134,6 +134,47 @@ TEST(SoundMixer, MusicLoopsAtItsEndAndMonoMusicFillsBothChannels) {
     EXPECT_EQ(mixed(mixer, 1), (Samples{1, 1}));
 }
 
+// Music that breaks off, or that gives nothing even from its start, leaves the rest of the buffer
+// silent and the mixer going (never spinning on a stream that cannot start over).
+TEST(SoundMixer, MusicThatBreaksOffStaysSilent) {
+    // Gives its samples once; rewinding fails, or succeeds and gives nothing more.
+    class BrokenMusic : public rt::PcmSource {
+      public:
+        BrokenMusic(Samples samples, bool rewinds) : samples_(std::move(samples)), rewinds_(rewinds) {}
+        int channels() const override { return 2; }
+        std::size_t read(std::int16_t* into, std::size_t samples) override {
+            const std::size_t n = std::min(samples, samples_.size());
+            std::copy_n(samples_.begin(), n, into);
+            samples_.clear();
+            return n;
+        }
+        bool rewind() override { return rewinds_; }
+
+      private:
+        Samples samples_;
+        bool rewinds_;
+    };
+    struct Case {
+        const char* what;
+        Samples samples;
+        bool rewinds;
+        Samples firstBuffer;
+    };
+    const Case cases[] = {
+        {"cannot start over", {5, 6}, false, {6, 7, 1, 1}},
+        {"starts over into nothing", {5, 6}, true, {6, 7, 1, 1}},
+        {"empty from the start", {}, true, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundMixer mixer(2, 1);
+        mixer.start(pcmOf({1, 1}), 0, SoundMixer::FULL_VOLUME);
+        mixer.startMusic(std::make_unique<BrokenMusic>(c.samples, c.rewinds), SoundMixer::FULL_VOLUME);
+        EXPECT_EQ(mixed(mixer, 2), c.firstBuffer);
+        EXPECT_EQ(mixed(mixer, 2), (Samples{1, 1, 1, 1}));
+    }
+}
+
 TEST(SoundMixer, AnOggVorbisTrackStreamsAsItsDecodedSamples) {
     auto bytes = std::make_shared<const std::string>(arttest::readBytes(arttest::testPack("tune.ogg")));
     const auto whole = rt::decodeOggVorbis(*bytes, "tune");
