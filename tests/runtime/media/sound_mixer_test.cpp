@@ -1,6 +1,7 @@
 // The window's mixer, without a device: what it writes into the device's buffer for voices at
 // their volumes, their repeats and stops, and the looped music.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -172,6 +173,24 @@ TEST(SoundMixer, MusicThatBreaksOffStaysSilent) {
         mixer.startMusic(std::make_unique<BrokenMusic>(c.samples, c.rewinds), SoundMixer::FULL_VOLUME);
         EXPECT_EQ(mixed(mixer, 2), c.firstBuffer);
         EXPECT_EQ(mixed(mixer, 2), (Samples{1, 1, 1, 1}));
+    }
+}
+
+// The device's thread allocates nothing once room is made for its buffer: voices and music are
+// mixed in place. (Under the sanitizers the allocator's figures stay zero.)
+TEST(SoundMixer, MixesWithoutAllocatingOnceRoomIsMade) {
+    constexpr std::size_t frames = 4096;  // buffers beyond the allocator's small caches
+    for (int music : {1, 2}) {
+        SCOPED_TRACE(music == 1 ? "mono music" : "stereo music");
+        SoundMixer mixer(2, 2);
+        mixer.reserve(frames);
+        mixer.start(pcmOf({1, 2, 3}), 0, SoundMixer::FULL_VOLUME);
+        mixer.startMusic(std::make_unique<ListedMusic>(music, Samples(100, 3)), SoundMixer::FULL_VOLUME);
+        Samples out(frames * 2);
+        const std::size_t before = mallinfo2().uordblks;
+        mixer.mix(out.data(), frames);
+        EXPECT_EQ(mallinfo2().uordblks, before);
+        EXPECT_EQ(out[0], 1 + 3);
     }
 }
 
