@@ -16,6 +16,12 @@ namespace {
 constexpr int kVoices = 64;
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
+// The most a sound's conversion for the device may work in: it converts in place in a buffer
+// len_mult times the sound, and a sound of a very low rate would ask for thousands of times its
+// size. Also keeps the length SDL takes as an int in range.
+constexpr std::size_t kMaxConversionBytes = std::size_t(256) << 20;
+// The most channels SDL converts from.
+constexpr int kMaxSourceChannels = 8;
 bool deviceOpen = false;
 
 int mixerVolume(double v) {
@@ -56,13 +62,17 @@ struct SdlAudio::State {
     SoundMixer::Pcm pcmFor(const std::shared_ptr<const SoundData>& sound) {
         if (auto it = converted.find(sound); it != converted.end()) return it->second;
         const std::vector<std::int16_t>& pcm = sound->pcm();
-        if (pcm.empty() || sound->channels <= 0 || sound->sampleRate <= 0) return nullptr;
+        if (pcm.empty() || sound->channels <= 0 || sound->channels > kMaxSourceChannels ||
+            sound->sampleRate <= 0)
+            return nullptr;
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(sound->channels), sound->sampleRate, AUDIO_S16SYS,
                               Uint8(kChannels), kRate) < 0)
             return nullptr;
         const std::size_t bytes = pcm.size() * sizeof(std::int16_t);
-        std::vector<std::int16_t> work(pcm.size() * std::size_t(std::max(1, cvt.len_mult)));
+        const std::size_t mult = std::size_t(std::max(1, cvt.len_mult));
+        if (bytes > kMaxConversionBytes / mult) return nullptr;
+        std::vector<std::int16_t> work(pcm.size() * mult);
         std::memcpy(work.data(), pcm.data(), bytes);
         std::size_t length = bytes;
         if (cvt.needed) {

@@ -119,6 +119,34 @@ TEST(SdlAudio, KeepsNoSoundThatTheGameLetGo) {
     EXPECT_TRUE(next->playing());
 }
 
+// A sound the device cannot take stays silent instead of ending the game: a rate so low that its
+// conversion would need thousands of times its size, or more channels than SDL converts from
+// (258 would pass as 2).
+TEST(SdlAudio, RefusesASoundItCannotConvertWithinBounds) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    std::string problem;
+    auto audio = rt::SdlAudio::open(&problem);
+    ASSERT_NE(audio, nullptr) << problem;
+    struct Case {
+        const char* what;
+        int rate, channels;
+        std::size_t samples;
+    };
+    for (const Case& c :
+         {Case{"one frame a second", 1, 1, 1u << 20}, Case{"258 channels", 8000, 258, 258 * 8000}}) {
+        auto sound = std::make_shared<rt::SoundData>();
+        sound->name = c.what;
+        sound->sampleRate = c.rate;
+        sound->channels = c.channels;
+        sound->samples.assign(c.samples, 1000);
+        EXPECT_EQ(audio->play(sound, 1, 1), nullptr) << c.what;
+    }
+    // The device still plays what it can.
+    auto next = audio->play(longSound(), 1, 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->playing());
+}
+
 TEST(SdlAudio, WithoutADeviceTheGameRunsSilent) {
     EnvGuard driver("SDL_AUDIODRIVER", "no_such_driver");
     std::string problem;
