@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mapped_surface.h"
 #include "redraw_regions.h"
 #include "render_internal.h"
 
@@ -73,7 +74,8 @@ bool paintKeptGroup(cairo_t* cr, const DisplayObject& o, const Matrix& m, double
         return false;
     }
     if (g.surface == nullptr) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g.w, g.h);
+        // A screen's worth, gone with the fade: its pages go back as a raster's do.
+        cairo_surface_t* s = createMappedSurface(g.w, g.h);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(s);
             return false;

@@ -423,6 +423,8 @@ TEST(RedrawRegions, AFadingScreenIsKeptOnlyWhileItDrawsTheSame) {
             if (frame == 18 && masked) screen->childAt(3)->setX(-40);
             game.step();
             keptMost = std::max(keptMost, rt::render_detail::keptGroupBytes());
+            // In pages of its own, given back once the fade is over.
+            EXPECT_GE(rt::mappedPictureBytes(), rt::render_detail::keptGroupBytes());
         }
         EXPECT_GT(keptMost, 0u);  // the fade was drawn from a kept group
         game.step(3);
