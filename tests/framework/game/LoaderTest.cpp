@@ -38,21 +38,30 @@ void addPackedModules(const std::filesystem::path& application) {
 
 TEST_F(LoaderTest, FilesThatCannotBeUsedShowTheToastAndKeepTheLoadingScreen) {
     addPackedModules(application.path());
-    const char* files[] = {
-        "missing_pack",              // no such file
-        "test_damaged",              // a pack that does not open
-        "test_unknown_class",        // names a class nobody registered
-        "test_broken_doc",           // its document cannot be made
-        "test_other_class.pack",     // names another module's class (the mini game's)
-        "test_missing_symbol.pack",  // lacks a symbol the level's code needs
-        "test_missing_child.pack",   // lacks an instance the level's code looks up
-        "test_truncated.pack",       // cut off half way
-        "../test_level.pack",        // a good pack, but outside "swfs/"
-        "",                          // no name at all
+    struct Bad {
+        const char* file;
+        const char* says = "";  // what the developer's log must say, past the file's name
+    };
+    const Bad bads[] = {
+        {"missing_pack"},           // no such file
+        {"test_damaged"},           // a pack that does not open
+        {"test_unknown_class"},     // names a class nobody registered
+        {"test_broken_doc"},        // its document cannot be made
+        {"test_other_class.pack"},  // names another module's class (the mini game's)
+        // Lacks a symbol the level's code needs, or an instance that the code looks up.
+        {"test_missing_symbol.pack",
+         "lacks art that TestLevel needs:\n  test_missing_symbol.pack: symbol "
+         "\"TestLevel_Scene\" is missing"},
+        {"test_missing_child.pack",
+         "lacks art that TestLevel needs:\n  test_missing_child.pack: symbol "
+         "\"TestLevel_Scene\" has no child \"sky\""},
+        {"test_truncated.pack"},  // cut off half way
+        {"../test_level.pack"},   // a good pack, but outside "swfs/"
+        {""},                     // no name at all
     };
     startGame();
     toLevelSelect();
-    for (const char* file : files) {
+    for (const auto& [file, says] : bads) {
         SCOPED_TRACE(file);
         host.forget();
         errors.clear();
@@ -77,8 +86,10 @@ TEST_F(LoaderTest, FilesThatCannotBeUsedShowTheToastAndKeepTheLoadingScreen) {
         EXPECT_EQ(payloadsOf("TALLOMIR_SHOW_INFO"),
                   std::vector<Value>{
                       Value::record({{"info", std::string("模块加载失败：") + file}, {"delay", 10000}})});
-        EXPECT_FALSE(errors.empty());  // the reason goes to the developer's log
-        loop.advance(5000);            // nothing is tried again
+        // The reason goes to the developer's log.
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find(says), std::string::npos) << errors.front();
+        loop.advance(5000);  // nothing is tried again
         EXPECT_EQ(payloadsOf("TALLOMIR_SHOW_INFO").size(), 1u);
         // The player can still be taken back; the next load of the loader starts afresh.
         main->exitLevel();

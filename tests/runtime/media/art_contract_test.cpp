@@ -58,6 +58,7 @@ TEST_F(SceneContract, EachShortfallIsReported) {
         const char* title;
         ArtContract contract;
         const char* says;
+        bool onlyWhenDrawn = false;  // found by drawing the picture, which a loading's check does not
     };
     auto one = [](ArtContract::Symbol s) {
         ArtContract c;
@@ -89,7 +90,7 @@ TEST_F(SceneContract, EachShortfallIsReported) {
         {"working point not a marker", one({.className = "FixtureScene_1", .workingPoint = "house"}),
          "has no marker box \"house\" on frame 1"},
         {"press area wider than the picture", one({.className = "House_C", .pressArea = {-90, -90, 180, 80}}),
-         "lets a press at (88, -50), inside the slot it is drawn in, pass it by"},
+         "lets a press at (88, -50), inside the slot it is drawn in, pass it by", true},
         {"missing sound", sound, "sound \"Sound_Gone\" is missing"},
         {"document class", document, "\"Other_C\", and it names \"FixtureScene_1\""},
     };
@@ -99,6 +100,13 @@ TEST_F(SceneContract, EachShortfallIsReported) {
         ASSERT_FALSE(problems.empty());
         EXPECT_NE(joined(problems).find(c.says), std::string::npos) << joined(problems);
         EXPECT_EQ(problems.front().rfind("scene_1.pack: ", 0), 0u);
+        // A module's loading refuses the same packs, bar those whose fault only drawing shows.
+        const std::string structural =
+            joined(rt::checkContract(*pack_, c.contract, rt::ContractCheck::Structure));
+        if (c.onlyWhenDrawn)
+            EXPECT_EQ(structural, "");
+        else
+            EXPECT_NE(structural.find(c.says), std::string::npos) << structural;
     }
 }
 
