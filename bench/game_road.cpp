@@ -375,7 +375,7 @@ void printResults(const Results& r, const Options& o, const std::vector<std::str
     std::printf("\n\n");
 
     double worstEntry = 0;
-    std::printf("Entering a level, the 1000 ms wait excluded (goal < 100 ms):\n");
+    std::printf("Entering a level, the 1000 ms wait excluded (goal <= 50 ms):\n");
     std::printf("  %-8s %8s %8s %8s %13s %12s\n", "level", "total", "tap", "ticks", "longest tick",
                 "first draw");
     for (const auto& e : r.entries) {
@@ -385,7 +385,8 @@ void printResults(const Results& r, const Options& o, const std::vector<std::str
     }
     std::printf("\n");
 
-    std::printf("Frame time, tick and drawing (goal: 95th percentile < 8 ms):\n");
+    std::printf(
+        "Frame time, tick and drawing (goal: 95th percentile <= 4 ms at 750x1024, <= 8 ms at 1536x2048):\n");
     std::printf("  %-48s %6s %8s %8s %8s %10s\n", "", "frames", "median", "p95", "max", "draw p95");
     const FrameLog* busiest = nullptr;
     double busiestP95 = -1;
@@ -401,7 +402,7 @@ void printResults(const Results& r, const Options& o, const std::vector<std::str
     }
     std::printf("\n");
 
-    std::printf("Peak resident memory (goal < 150 MiB):\n");
+    std::printf("Peak resident memory (goal <= 100 MiB at 750x1024):\n");
     std::printf("  %-34s %9s %9s %9s %13s\n", "after", "peak", "resident", "heap", "render caches");
     for (const auto& m : r.memory)
         std::printf("  %-34s %5.1f MiB %5.1f MiB %5.1f MiB %9.1f MiB\n", m.where.c_str(), m.peakMiB, m.nowMiB,

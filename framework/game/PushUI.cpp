@@ -31,8 +31,8 @@ void PushUI::slide(double from, double to, bool remove, bool unvisible, bool pic
     // A slide still under way is brought to its end first, callback and all: its callback (a
     // disposal) must run exactly once, and the new slide would otherwise take its tween over.
     finishRunningSlide();
-    // A change of screen: the pictures of both screens are made without the pages freed
-    // pictures left behind on top.
+    // A change of screen, where memory peaks: the pages kept from freed pictures go back to the
+    // system before the pictures of both screens are made.
     rt::releaseFreedMemory();
     toRemove = remove;
     toUnvisible = unvisible;
