@@ -175,6 +175,8 @@ std::shared_ptr<SdlAudio> SdlAudio::open(std::string* problem) {
     wanted.samples = 1024;
     wanted.callback = mixInto;
     wanted.userdata = state.get();
+    // The device's thread then mixes into buffers that are already there.
+    state->mixer.reserve(wanted.samples);
     // SDL converts for the hardware, so the mixer always works in this one format.
     state->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (state->device == 0) {

@@ -64,6 +64,11 @@ void SoundMixer::stopAll() {
         if (v.pcm) v.done = true;
 }
 
+void SoundMixer::reserve(std::size_t frames) {
+    sum_.reserve(frames * std::size_t(channels_));
+    decoded_.reserve(frames * 2);  // stereo music, the most a stream gives
+}
+
 void SoundMixer::mix(std::int16_t* out, std::size_t frames) {
     const std::size_t samples = frames * std::size_t(channels_);
     sum_.assign(samples, 0);

@@ -52,6 +52,8 @@ class SoundMixer {
 
     void stopAll();
 
+    // Makes room now for buffers of up to `frames` frames, so that mix() allocates nothing.
+    void reserve(std::size_t frames);
     // Fills out with `frames` frames of the sum of everything playing, clipped.
     void mix(std::int16_t* out, std::size_t frames);
 

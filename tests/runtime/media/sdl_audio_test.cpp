@@ -73,7 +73,7 @@ TEST(SdlAudio, PlaysStopsAndChangesVolumeWhilePlaying) {
     effect->stop();
     EXPECT_TRUE(next->playing());
 
-    // More sounds than the first channels: the mixer grows.
+    // Many sounds at once each get a voice of their own.
     std::vector<std::shared_ptr<rt::SoundChannel>> many;
     for (int i = 0; i < 30; ++i) many.push_back(audio->play(longSound(), 1, 1));
     for (auto& c : many) EXPECT_TRUE(c && c->playing());
@@ -113,7 +113,7 @@ TEST(SdlAudio, KeepsNoSoundThatTheGameLetGo) {
     EXPECT_TRUE(channel->playing());
     audio->stopAll();
     EXPECT_FALSE(channel->playing());
-    // A new sound, perhaps where the old one was, gets a chunk of its own.
+    // A new sound, perhaps where the old one was, gets a converted copy of its own.
     auto next = audio->play(longSound(), 1, 1);
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->playing());
@@ -132,9 +132,9 @@ TEST(SdlAudio, WithoutADeviceTheGameRunsSilent) {
     rt::setAudio(nullptr);
 }
 
-// Music kept as Ogg Vorbis and looped until stopped is streamed by the mixer's music player, so
-// starting it decodes nothing; a second loop while the player is busy, or the same music played
-// once, plays as a decoded chunk. Stopping, the volume and stopping everything reach the player.
+// Music kept as Ogg Vorbis and looped until stopped is streamed as the mixer's music, so starting
+// it decodes nothing; a second loop while the music is busy, or the same music played once, plays
+// decoded, on a voice. Stopping, the volume and stopping everything reach the music.
 TEST(SdlAudio, StreamsLoopedMusicWithoutDecodingIt) {
     EnvGuard driver("SDL_AUDIODRIVER", "dummy");
     std::string problem;
@@ -163,7 +163,7 @@ TEST(SdlAudio, StreamsLoopedMusicWithoutDecodingIt) {
     looping->stop();
     EXPECT_FALSE(looping->playing());
     EXPECT_TRUE(second->playing());
-    // The player is free again: the next loop streams, and the old handle cannot stop it.
+    // The music is free again: the next loop streams, and the old handle cannot stop it.
     auto again = audio->play(music, rt::LOOP_UNTIL_STOPPED, 1);
     ASSERT_NE(again, nullptr);
     looping->stop();

@@ -1,6 +1,7 @@
 // The window's mixer, without a device: what it writes into the device's buffer for voices at
 // their volumes, their repeats and stops, and the looped music.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -132,6 +133,65 @@ TEST(SoundMixer, MusicLoopsAtItsEndAndMonoMusicFillsBothChannels) {
     EXPECT_NE(mixer.stopMusic(), nullptr);
     EXPECT_FALSE(mixer.musicPlaying());
     EXPECT_EQ(mixed(mixer, 1), (Samples{1, 1}));
+}
+
+// Music that breaks off, or that gives nothing even from its start, leaves the rest of the buffer
+// silent and the mixer going (never spinning on a stream that cannot start over).
+TEST(SoundMixer, MusicThatBreaksOffStaysSilent) {
+    // Gives its samples once; rewinding fails, or succeeds and gives nothing more.
+    class BrokenMusic : public rt::PcmSource {
+      public:
+        BrokenMusic(Samples samples, bool rewinds) : samples_(std::move(samples)), rewinds_(rewinds) {}
+        int channels() const override { return 2; }
+        std::size_t read(std::int16_t* into, std::size_t samples) override {
+            const std::size_t n = std::min(samples, samples_.size());
+            std::copy_n(samples_.begin(), n, into);
+            samples_.clear();
+            return n;
+        }
+        bool rewind() override { return rewinds_; }
+
+      private:
+        Samples samples_;
+        bool rewinds_;
+    };
+    struct Case {
+        const char* what;
+        Samples samples;
+        bool rewinds;
+        Samples firstBuffer;
+    };
+    const Case cases[] = {
+        {"cannot start over", {5, 6}, false, {6, 7, 1, 1}},
+        {"starts over into nothing", {5, 6}, true, {6, 7, 1, 1}},
+        {"empty from the start", {}, true, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundMixer mixer(2, 1);
+        mixer.start(pcmOf({1, 1}), 0, SoundMixer::FULL_VOLUME);
+        mixer.startMusic(std::make_unique<BrokenMusic>(c.samples, c.rewinds), SoundMixer::FULL_VOLUME);
+        EXPECT_EQ(mixed(mixer, 2), c.firstBuffer);
+        EXPECT_EQ(mixed(mixer, 2), (Samples{1, 1, 1, 1}));
+    }
+}
+
+// The device's thread allocates nothing once room is made for its buffer: voices and music are
+// mixed in place. (Under the sanitizers the allocator's figures stay zero.)
+TEST(SoundMixer, MixesWithoutAllocatingOnceRoomIsMade) {
+    constexpr std::size_t frames = 4096;  // buffers beyond the allocator's small caches
+    for (int music : {1, 2}) {
+        SCOPED_TRACE(music == 1 ? "mono music" : "stereo music");
+        SoundMixer mixer(2, 2);
+        mixer.reserve(frames);
+        mixer.start(pcmOf({1, 2, 3}), 0, SoundMixer::FULL_VOLUME);
+        mixer.startMusic(std::make_unique<ListedMusic>(music, Samples(100, 3)), SoundMixer::FULL_VOLUME);
+        Samples out(frames * 2);
+        const std::size_t before = mallinfo2().uordblks;
+        mixer.mix(out.data(), frames);
+        EXPECT_EQ(mallinfo2().uordblks, before);
+        EXPECT_EQ(out[0], 1 + 3);
+    }
 }
 
 TEST(SoundMixer, AnOggVorbisTrackStreamsAsItsDecodedSamples) {
