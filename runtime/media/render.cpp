@@ -78,15 +78,20 @@ cairo_surface_t* passTarget = nullptr;
 // unclipped) as the pass began.
 Rect passClip = Rect::none();
 
-// Whether a leaf lies outside every box the pass draws in. A leaf's pixels stay within its
-// device box rounded out, plus a pixel of filtering and half a pixel of snapping.
+// Where a leaf's pixels can reach on the device: its device box rounded out, plus a pixel of
+// filtering and half a pixel of snapping (invalid when the box is).
+Rect deviceReach(const DisplayObject& o, const Matrix& m) {
+    const Rect box = m.apply(render_detail::drawnBounds(o));
+    return box.valid() ? Rect{box.x - 2, box.y - 2, box.width + 4, box.height + 4} : box;
+}
+
+// Whether a leaf lies outside every box the pass draws in.
 bool outsidePass(const DisplayObject& o, const Matrix& m) {
     if (currentPass == nullptr || currentPass->only == nullptr) return false;
-    Rect box = m.apply(render_detail::drawnBounds(o));
-    if (!box.valid()) return true;
-    box = {box.x - 2, box.y - 2, box.width + 4, box.height + 4};
+    const Rect reach = deviceReach(o, m);
+    if (!reach.valid()) return true;
     for (const Rect& r : *currentPass->only)
-        if (box.intersects(r)) return false;
+        if (reach.intersects(r)) return false;
     return true;
 }
 
@@ -173,10 +178,7 @@ void drawVector(cairo_t* cr, const VectorGraphic& g, const Matrix& m, double alp
     // unturned exact raster is only copied, so leaving it out changes no pixel and no cache
     // that a later frame reads.
     bool leftOut = false;
-    const bool unseen = dm.b == 0 && dm.c == 0 && passClip.valid() && [&] {
-        const Rect box = dm.apply(g.document()->inkBounds());
-        return !Rect{box.x - 2, box.y - 2, box.width + 4, box.height + 4}.intersects(passClip);
-    }();
+    const bool unseen = dm.b == 0 && dm.c == 0 && passClip.valid() && !deviceReach(g, m).intersects(passClip);
     const SvgDocument::Raster* raster = g.document()->rasterFor(
         std::hypot(dm.a, dm.b), std::hypot(dm.c, dm.d), &standIn, unseen ? &leftOut : nullptr);
     if (raster == nullptr) return;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mapped_surface.h"
 #include "redraw_regions.h"
 #include "render_internal.h"
 
@@ -38,6 +39,12 @@ bool sameDrawings(const std::vector<redraw_detail::Drawing>& a,
     return true;
 }
 
+// A device coordinate as a pixel of a target `limit` wide, clamped before it becomes an int: a
+// box can reach far past what an int holds.
+int pixelWithin(double v, int limit) {
+    return v > 0 ? (v < limit ? int(v) : limit) : 0;
+}
+
 void drop(KeptGroup& g) {
     if (g.surface != nullptr) cairo_surface_destroy(g.surface);
     g.surface = nullptr;
@@ -50,9 +57,9 @@ bool paintKeptGroup(cairo_t* cr, const DisplayObject& o, const Matrix& m, double
     if (frameTarget == nullptr || cairo_get_group_target(cr) != frameTarget) return false;
     const int fw = cairo_image_surface_get_width(frameTarget),
               fh = cairo_image_surface_get_height(frameTarget);
-    const int x = std::max(0, int(std::floor(box.x)) - 1), y = std::max(0, int(std::floor(box.y)) - 1);
-    const int r = std::min(fw, int(std::ceil(box.right())) + 1),
-              b = std::min(fh, int(std::ceil(box.bottom())) + 1);
+    const int x = pixelWithin(std::floor(box.x) - 1, fw), y = pixelWithin(std::floor(box.y) - 1, fh);
+    const int r = pixelWithin(std::ceil(box.right()) + 1, fw),
+              b = pixelWithin(std::ceil(box.bottom()) + 1, fh);
     if (r <= x || b <= y || double(r - x) * (b - y) < kKeptShare * fw * fh) return false;
 
     std::vector<redraw_detail::Drawing> now = redraw_detail::snapshot(o, m);
@@ -67,7 +74,8 @@ bool paintKeptGroup(cairo_t* cr, const DisplayObject& o, const Matrix& m, double
         return false;
     }
     if (g.surface == nullptr) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g.w, g.h);
+        // A screen's worth, gone with the fade: its pages go back as a raster's do.
+        cairo_surface_t* s = createMappedSurface(g.w, g.h);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(s);
             return false;

@@ -423,10 +423,30 @@ TEST(RedrawRegions, AFadingScreenIsKeptOnlyWhileItDrawsTheSame) {
             if (frame == 18 && masked) screen->childAt(3)->setX(-40);
             game.step();
             keptMost = std::max(keptMost, rt::render_detail::keptGroupBytes());
+            // In pages of its own, given back once the fade is over.
+            EXPECT_GE(rt::mappedPictureBytes(), rt::render_detail::keptGroupBytes());
         }
         EXPECT_GT(keptMost, 0u);  // the fade was drawn from a kept group
         game.step(3);
         EXPECT_EQ(rt::render_detail::keptGroupBytes(), 0u);  // and it went with the fade
         EXPECT_GT(check.framesDrawn(), 25);
     }
+}
+
+// A fading screen whose box reaches far past what a pixel count holds (a part of it slid a long
+// way off) is still drawn as the whole stage is, kept or not.
+TEST(RedrawRegions, AFadingScreenReachingFarOffTheScreenIsDrawnAsAWholeRedraw) {
+    rt::clearRenderCaches();
+    rt::Headless game{{.designWidth = 375, .designHeight = 512}};
+    redraw_check::EveryFrame check(game);
+    auto screen = rt::make<rt::Sprite>();
+    screen->addChild(rect({0, 0, 375, 512}, 0xEEDDCC));
+    auto far = screen->add(rect({0, 0, 20, 20}, 0xAA3355));
+    far->setPosition(-1e10, -1e10);
+    screen->add(rect({40, 60, 200, 160}, 0x2266AA));
+    screen->setAlpha(0.3);
+    game.stage().addChild(screen);
+    game.loop().tweens().to(*screen, 0.5, {{rt::Prop::Alpha, 1}});
+    game.step(12);
+    EXPECT_GT(check.framesDrawn(), 10);
 }
