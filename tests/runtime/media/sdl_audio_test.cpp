@@ -41,6 +41,15 @@ std::shared_ptr<const rt::SoundData> longSound() {
     return sound;
 }
 
+// The back-end on SDL's dummy driver (the driver is chosen as the device opens).
+std::shared_ptr<rt::SdlAudio> openOnDummyDriver() {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    std::string problem;
+    auto audio = rt::SdlAudio::open(&problem);
+    EXPECT_NE(audio, nullptr) << problem;
+    return audio;
+}
+
 }  // namespace
 
 TEST(SdlAudio, PlaysStopsAndChangesVolumeWhilePlaying) {
@@ -99,10 +108,8 @@ TEST(SdlAudio, PlaysStopsAndChangesVolumeWhilePlaying) {
 // The mixer plays its own converted copy of a sound, so a sound the game lets go (a level's, as it
 // unloads) is freed at once, even while it still plays; the copy goes once it is silent.
 TEST(SdlAudio, KeepsNoSoundThatTheGameLetGo) {
-    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
-    std::string problem;
-    auto audio = rt::SdlAudio::open(&problem);
-    ASSERT_NE(audio, nullptr) << problem;
+    auto audio = openOnDummyDriver();
+    ASSERT_NE(audio, nullptr);
     std::shared_ptr<const rt::SoundData> effect =
         rt::decodeWav(wav(1, 1, 8000, 16, pcm16(80000, 1)), "level's");
     const std::weak_ptr<const rt::SoundData> watched = effect;
@@ -123,10 +130,8 @@ TEST(SdlAudio, KeepsNoSoundThatTheGameLetGo) {
 // conversion would need thousands of times its size, or more channels than SDL converts from
 // (258 would pass as 2).
 TEST(SdlAudio, RefusesASoundItCannotConvertWithinBounds) {
-    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
-    std::string problem;
-    auto audio = rt::SdlAudio::open(&problem);
-    ASSERT_NE(audio, nullptr) << problem;
+    auto audio = openOnDummyDriver();
+    ASSERT_NE(audio, nullptr);
     struct Case {
         const char* what;
         int rate, channels;
@@ -164,10 +169,8 @@ TEST(SdlAudio, WithoutADeviceTheGameRunsSilent) {
 // it decodes nothing; a second loop while the music is busy, or the same music played once, plays
 // decoded, on a voice. Stopping, the volume and stopping everything reach the music.
 TEST(SdlAudio, StreamsLoopedMusicWithoutDecodingIt) {
-    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
-    std::string problem;
-    auto audio = rt::SdlAudio::open(&problem);
-    ASSERT_NE(audio, nullptr) << problem;
+    auto audio = openOnDummyDriver();
+    ASSERT_NE(audio, nullptr);
     auto bytes = std::make_shared<const std::string>(arttest::readBytes(arttest::testPack("tune.ogg")));
     auto music = rt::openOggVorbis(bytes, "music", "test");
     auto other = rt::openOggVorbis(bytes, "other", "test");
